@@ -1,0 +1,77 @@
+#include "platform/core/Cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace {
+
+// One iconv descriptor for the span of one conversion.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Converter() {
+        if (Ok())
+            iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool Ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts as much as it can; returns false at the first byte it cannot take,
+    // with `in` left pointing at that byte.
+    bool Run(std::string_view& in, std::string& out) {
+        char buffer[256];
+        while (!in.empty()) {
+            char* src = const_cast<char*>(in.data());
+            std::size_t srcLeft = in.size();
+            char* dst = buffer;
+            std::size_t dstLeft = sizeof buffer;
+            std::size_t rc = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
+            out.append(buffer, static_cast<std::size_t>(dst - buffer));
+            in.remove_prefix(in.size() - srcLeft);
+            if (rc == static_cast<std::size_t>(-1) && errno != E2BIG)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+} // namespace
+
+std::size_t Cp932::BoundaryAtMost(std::string_view text, std::size_t limit) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t width = IsLeadByte(static_cast<unsigned char>(text[pos])) ? 2 : 1;
+        if (pos + width > limit || pos + width > text.size())
+            break;
+        pos += width;
+    }
+    return pos;
+}
+
+std::string Cp932::ToUtf8(std::string_view cp932) {
+    std::string out;
+    Converter converter("UTF-8", "CP932");
+    if (!converter.Ok())
+        return out;
+    while (!converter.Run(cp932, out)) {
+        out += kReplacement;
+        cp932.remove_prefix(1);
+    }
+    return out;
+}
+
+std::optional<std::string> Cp932::FromUtf8(std::string_view utf8) {
+    std::string out;
+    Converter converter("CP932", "UTF-8");
+    if (!converter.Ok() || !converter.Run(utf8, out))
+        return std::nullopt;
+    return out;
+}

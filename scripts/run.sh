@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, builds the program and runs it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh release
+exec build/release/app/pironea "$@"

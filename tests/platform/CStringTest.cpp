@@ -1,0 +1,63 @@
+#include "platform/core/CString.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/MemoryFault.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CString, FindStartsOnlyInsideTheTextAndAtCharacterBoundaries) {
+    CString text("a\x83" "Ab.A");
+    struct {
+        const char* pattern;
+        int start;
+        int expected;
+    } cases[] = {
+        {"A", 0, 5},   // the trail byte 'A' at 2 is skipped
+        {"b", -1, -1}, // start before the text
+        {"b", 7, -1},  // start past the end
+        {"A", 6, -1},  // start equal to the length is allowed and finds nothing
+        {".", 3, 4},
+        {".", 5, -1},
+        {"b", 2, 3},   // a start inside a character still finds what follows
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text.Find(c.pattern, c.start), c.expected) << c.pattern << " from " << c.start;
+}
+
+TEST(CString, ReverseFindSkipsTrailBytes) {
+    EXPECT_EQ(CString("a\nb\n").ReverseFind('\n'), 3);
+    EXPECT_EQ(CString("\x83\x5C" "x").ReverseFind('\\'), -1);
+    EXPECT_EQ(CString("abc").ReverseFind('\n'), -1);
+}
+
+TEST(CString, MidClampsToTheText) {
+    CString text("abcdef");
+    EXPECT_EQ(text.Mid(2, 3).View(), "cde");
+    EXPECT_EQ(text.Mid(-5, 2).View(), "ab");
+    EXPECT_EQ(text.Mid(4, 99).View(), "ef");
+    EXPECT_EQ(text.Mid(9, 2).View(), "");
+    EXPECT_EQ(text.Left(-1).View(), "");
+}
+
+TEST(CString, FormatCopiesBytesUnchanged) {
+    CString text;
+    text.Format("%s|%d", "\x83\x5C\xFF\x81", -7);
+    EXPECT_EQ(text.View(), "\x83\x5C\xFF\x81|-7");
+    text.Format("%s", "");
+    EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST(CString, ArmedMemoryFaultFailsEveryNonEmptyAllocation) {
+    CString kept("kept");
+    MemoryFault::Arm();
+    EXPECT_THROW(CString("x"), CMemoryException);
+    EXPECT_THROW(kept = "other", CMemoryException);
+    EXPECT_THROW(kept.Format("%d", 1), CMemoryException);
+    EXPECT_NO_THROW(CString(""));
+    MemoryFault::Disarm();
+    EXPECT_EQ(kept.View(), "kept");
+}
+
+} // namespace
