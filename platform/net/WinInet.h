@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/WinDef.h"
+
+// HTTP client with the WinInet calls that the probe makes, over libcurl. Synchronous; every
+// handle must be closed with InternetCloseHandle.
+using HINTERNET = void*;
+
+inline constexpr DWORD INTERNET_OPEN_TYPE_DIRECT = 1;
+inline constexpr DWORD INTERNET_FLAG_RELOAD = 0x80000000;
+
+// A client instance whose requests carry `agent` as their user agent. Only direct access is
+// offered: no proxy is ever used, whatever the environment says. NULL on failure.
+HINTERNET InternetOpen(const char* agent, DWORD accessType, const char* proxy,
+                       const char* proxyBypass, DWORD flags);
+
+// A GET of `url` that bypasses caches. Returns the response handle once the final response's
+// headers have arrived, whatever its status; NULL when the URL cannot be opened.
+HINTERNET InternetOpenUrl(HINTERNET internet, const char* url, const char* headers,
+                          DWORD headersLength, DWORD flags, DWORD_PTR context);
+
+// One read of up to `bytesToRead` body bytes: returns when that many have arrived, the body
+// ended or the transfer failed.
+BOOL InternetReadFile(HINTERNET file, void* buffer, DWORD bytesToRead, DWORD* bytesRead);
+
+BOOL InternetCloseHandle(HINTERNET handle);
