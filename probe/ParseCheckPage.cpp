@@ -8,7 +8,9 @@ constexpr int kMaxLastDigits = 3;
 // Fewer bytes than this after the third separator and the page counts as holding no address.
 constexpr int kMinBytesAfterLastSeparator = 3;
 
-bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
+bool IsDigit(char byte) {
+    return byte >= '0' && byte <= '9';
+}
 
 // End (exclusive) of the address: the third separator plus up to three digits.
 int AddressEnd(const CString& page, int lastSeparator) {

@@ -38,7 +38,9 @@ unsigned UpperTwoByte(unsigned code) {
     return code;
 }
 
-bool IsTrimmedSpace(char byte) { return (byte >= 0x09 && byte <= 0x0D) || byte == ' '; }
+bool IsTrimmedSpace(char byte) {
+    return (byte >= 0x09 && byte <= 0x0D) || byte == ' ';
+}
 
 } // namespace
 
@@ -47,9 +49,13 @@ CString::CString(const char* text) : CString(std::string_view(text ? text : ""))
 CString::CString(const char* bytes, int length)
     : CString(std::string_view(bytes, static_cast<std::size_t>(std::max(length, 0)))) {}
 
-CString::CString(std::string_view bytes) { Assign(bytes); }
+CString::CString(std::string_view bytes) {
+    Assign(bytes);
+}
 
-CString::CString(const CString& other) { Assign(other.m_bytes); }
+CString::CString(const CString& other) {
+    Assign(other.m_bytes);
+}
 
 CString& CString::operator=(const CString& other) {
     if (this != &other)

@@ -9,8 +9,8 @@
 class CString {
 public:
     CString() = default;
-    CString(const char* text);               // up to the first zero byte; null is empty
-    CString(const char* bytes, int length);  // exactly `length` bytes
+    CString(const char* text);              // up to the first zero byte; null is empty
+    CString(const char* bytes, int length); // exactly `length` bytes
     CString(std::string_view bytes);
     CString(const CString& other);
     CString(CString&& other) noexcept = default;

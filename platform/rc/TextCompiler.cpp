@@ -26,7 +26,8 @@ std::string EscapeCp932(const std::string& bytes) {
         }
         for (std::size_t i = 0; i < (twoByte ? 2u : 1u); ++i) {
             char octal[5];
-            std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned char>(bytes[pos + i]));
+            std::snprintf(octal, sizeof octal, "\\%03o",
+                          static_cast<unsigned char>(bytes[pos + i]));
             out += octal;
         }
         pos += twoByte ? 1 : 0;

@@ -8,7 +8,8 @@
 namespace {
 
 TEST(CString, FindStartsOnlyInsideTheTextAndAtCharacterBoundaries) {
-    CString text("a\x83" "Ab.A");
+    CString text("a\x83"
+                 "Ab.A");
     struct {
         const char* pattern;
         int start;
@@ -18,9 +19,8 @@ TEST(CString, FindStartsOnlyInsideTheTextAndAtCharacterBoundaries) {
         {"b", -1, -1}, // start before the text
         {"b", 7, -1},  // start past the end
         {"A", 6, -1},  // start equal to the length is allowed and finds nothing
-        {".", 3, 4},
-        {".", 5, -1},
-        {"b", 2, 3},   // a start inside a character still finds what follows
+        {".", 3, 4},   {".", 5, -1},
+        {"b", 2, 3}, // a start inside a character still finds what follows
     };
     for (const auto& c : cases)
         EXPECT_EQ(text.Find(c.pattern, c.start), c.expected) << c.pattern << " from " << c.start;
@@ -28,7 +28,10 @@ TEST(CString, FindStartsOnlyInsideTheTextAndAtCharacterBoundaries) {
 
 TEST(CString, ReverseFindSkipsTrailBytes) {
     EXPECT_EQ(CString("a\nb\n").ReverseFind('\n'), 3);
-    EXPECT_EQ(CString("\x83\x5C" "x").ReverseFind('\\'), -1);
+    EXPECT_EQ(CString("\x83\x5C"
+                      "x")
+                  .ReverseFind('\\'),
+              -1);
     EXPECT_EQ(CString("abc").ReverseFind('\n'), -1);
 }
 

@@ -18,7 +18,8 @@ TEST(Cp932, BytesThatAreNotCp932BecomeReplacementCharacters) {
 }
 
 TEST(Cp932, BoundaryNeverSplitsACharacter) {
-    const std::string text = "ab\x83\x41" "c";
+    const std::string text = "ab\x83\x41"
+                             "c";
     EXPECT_EQ(Cp932::BoundaryAtMost(text, 3), 2u);
     EXPECT_EQ(Cp932::BoundaryAtMost(text, 4), 4u);
     EXPECT_EQ(Cp932::BoundaryAtMost(text, 99), 5u);

@@ -13,7 +13,9 @@ struct ParseCase {
     std::string address; // expected bytes of strAddress, which starts empty
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParseTable : public testing::TestWithParam<ParseCase> {};
 
@@ -46,8 +48,18 @@ const ParseCase kCases[] = {
     {"separators_after_label", "ADDRESS:...123", TRUE, "...123"},
     {"leading_white_space", "ADDRESS:\r\n\t 1.2.3.4\r\n\r\n", TRUE, "1.2.3.4"},
     {"vt_ff_trimmed", "ADDRESS:\v\f1.2.3.4\r\n", TRUE, "1.2.3.4"},
-    {"full_width_space_kept", "ADDRESS:\x81\x40" "1.2.3.4\r\n", TRUE, "\x81\x40" "1.2.3.4"},
-    {"nbsp_like_byte_kept", "ADDRESS:\xA0" "1.2.3.4\r\n", TRUE, "\xA0" "1.2.3.4"},
+    {"full_width_space_kept",
+     "ADDRESS:\x81\x40"
+     "1.2.3.4\r\n",
+     TRUE,
+     "\x81\x40"
+     "1.2.3.4"},
+    {"nbsp_like_byte_kept",
+     "ADDRESS:\xA0"
+     "1.2.3.4\r\n",
+     TRUE,
+     "\xA0"
+     "1.2.3.4"},
     {"full_width_latin_upper_cased", "ADDRESS: \x82\x81\x82\x82 1.2.3.4\r\n", TRUE,
      "\x82\x60\x82\x61 1.2.3.4"},
     {"full_width_latin_range_ends", "ADDRESS:\x82\x81\x82\x9A\x82\x80\x82\x9B 1.2.3.4\r\n", TRUE,
@@ -58,13 +70,19 @@ const ParseCase kCases[] = {
      TRUE, "\x84\x40\x84\x46\x84\x4E\x84\x4F\x84\x60\x84\x92 1.2.3.4"},
     {"trail_byte_is_not_a_letter", "ADDRESS: \x83\x61 1.2.3.4\r\n", TRUE, "\x83\x61 1.2.3.4"},
     {"half_width_katakana_unchanged", "ADDRESS:\xB1\xDF 1.2.3.4\r\n", TRUE, "\xB1\xDF 1.2.3.4"},
-    {"label_inside_two_byte_char", "\x83\x41" "DDRESS: 1.2.3.4\r\n", TRUE, ""},
+    {"label_inside_two_byte_char",
+     "\x83\x41"
+     "DDRESS: 1.2.3.4\r\n",
+     TRUE, ""},
     {"lead_byte_before_dot", "ADDRESS: 1\x81\x2E", FALSE, ""},
     {"full_width_digits", "ADDRESS: \x82\x50\x81\x44\x82\x51\x81\x44\x82\x52\x81\x44\x82\x53\r\n",
      TRUE, ""},
     {"lead_byte_at_end", "ADDRESS: 1.2.3.4\r\n\x82", FALSE, ""},
     {"lead_byte_before_space", "ADDRESS: 1.2.3.4\x81 \r\n", FALSE, ""},
-    {"lead_byte_before_control", "\x9F\x0A" "ADDRESS: 1.2.3.4\r\n", FALSE, ""},
+    {"lead_byte_before_control",
+     "\x9F\x0A"
+     "ADDRESS: 1.2.3.4\r\n",
+     FALSE, ""},
     {"lead_byte_fc_before_ff", "ADDRESS: 1.2.3.4\xFC\xFF", FALSE, ""},
     {"only_label", "ADDRESS:", TRUE, ""},
     {"dots_only_before_label", "1.2.3.4 ADDRESS:", TRUE, ""},
