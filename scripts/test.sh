@@ -12,11 +12,11 @@ cmake --build --preset dev --target format-check
 
 run_suite() {
     echo "== test suite: $1"
-    ctest --preset "$1" -j2 --timeout 300
+    "${@:2}" ctest --preset "$1" -j2 --timeout 300
 }
 run_suite asan
 # ThreadSanitizer cannot map its shadow memory under the kernel's full address randomisation.
-setarch "$(uname -m)" -R ctest --preset tsan -j2 --timeout 300
+run_suite tsan setarch "$(uname -m)" -R
 
 for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
     [[ -x "$fuzzer" ]] || continue
