@@ -1,0 +1,4 @@
+#include "app/CVelmApp.h"
+
+// The one application object, constructed before main runs.
+CVelmApp theApp;

@@ -1,0 +1,62 @@
+#include "platform/files/FileDescriptor.h"
+
+#include "platform/files/FileFault.h"
+
+#include <cerrno>
+#include <unistd.h>
+#include <utility>
+
+FileDescriptor::~FileDescriptor() {
+    Close();
+}
+
+FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)) {}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+long FileDescriptor::ReadSome(char* buffer, std::size_t size) {
+    if (!FileFault::AllowRead(size)) {
+        errno = EIO;
+        return -1;
+    }
+    for (;;) {
+        ssize_t got = ::read(m_fd, buffer, size);
+        if (got >= 0 || errno != EINTR)
+            return static_cast<long>(got);
+    }
+}
+
+bool FileDescriptor::WriteAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+        std::size_t count = bytes.size();
+        if (!FileFault::AllowWrite(count)) {
+            errno = EIO;
+            return false;
+        }
+        ssize_t written = ::write(m_fd, bytes.data(), count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool FileDescriptor::Close() {
+    if (m_fd < 0)
+        return true;
+    // Linux releases the descriptor even when close fails, so it is never retried.
+    int fd = std::exchange(m_fd, -1);
+    return ::close(fd) == 0;
+}

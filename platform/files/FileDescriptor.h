@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// An open POSIX file descriptor, closed when the object goes. Reads and writes pass through
+// the FileFault seam; failures leave errno set.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    int Get() const { return m_fd; }
+
+    // Bytes read, 0 at the end of the file, -1 on a fault.
+    long ReadSome(char* buffer, std::size_t size);
+    bool WriteAll(std::string_view bytes);
+    // Reports the error of a delayed write that closing reveals.
+    bool Close();
+
+private:
+    int m_fd = -1;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/files/FileDescriptor.h"
+
+#include <string>
+#include <string_view>
+
+// File system queries and whole-file operations. Paths are the system's own bytes, passed
+// through unchanged: the program only joins ASCII file names to them.
+
+// True when the path names anything at all, as an attribute query would.
+bool FileExists(const char* path);
+
+// Opens a regular file for reading, with no sharing restriction. Not open on failure, with
+// errno set (EINVAL for something that is not a regular file, such as a directory or FIFO).
+FileDescriptor OpenForReading(const char* path);
+
+// The whole content of a file. 0 on success, otherwise the errno of the failure (ENOENT when
+// the file is absent); `bytes` is then empty.
+int ReadFileBytes(const char* path, std::string& bytes);
+
+// Replaces the content of `path` (following a symbolic link) with `bytes`, or creates the
+// file. The new content goes to a temporary file beside the target, reaches the disk, and
+// only then takes the target's name, so a failure at any point leaves the old content whole.
+// A target or directory that grants write access to nobody fails as read-only, even for the
+// superuser. Only regular files are replaced.
+bool ReplaceFileContent(const char* path, std::string_view bytes);

@@ -1,0 +1,56 @@
+#include "records/CAppFiles.h"
+
+#include "platform/app/AfxMessageBox.h"
+#include "platform/files/ExecutablePath.h"
+#include "platform/files/FileSystem.h"
+#include "res/Texts.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr char kSettingsFile[] = "appini.ini";
+constexpr char kLogFile[] = "iplogfile.txt";
+constexpr char kSection[] = "FRAME";
+} // namespace
+
+int CAppFiles::SetupFiles() {
+    CString directory = GetDirectoryPart(GetExecutablePath());
+    // Without a directory both files would land wherever the program was started from.
+    if (directory.IsEmpty())
+        return 0;
+    if (!NameSettingsFile(directory + kSettingsFile)) {
+        AfxMessageBox(IDS_OUT_OF_MEMORY, MB_OK);
+        return 0;
+    }
+    if (!FileExists(m_pszProfileName))
+        WriteDefaultSettings();
+    m_strLogPath = directory + kLogFile;
+    return 1;
+}
+
+int CAppFiles::ExitInstance() {
+    if (m_pszProfileName) {
+        std::free(m_pszProfileName);
+        m_pszProfileName = nullptr;
+    }
+    return CWinApp::ExitInstance();
+}
+
+BOOL CAppFiles::NameSettingsFile(const CString& path) {
+    std::free(m_pszProfileName);
+    m_pszProfileName =
+        static_cast<char*>(std::malloc(static_cast<std::size_t>(path.GetLength()) + 1));
+    if (!m_pszProfileName)
+        return FALSE;
+    std::memcpy(m_pszProfileName, path.GetString(), static_cast<std::size_t>(path.GetLength()) + 1);
+    return TRUE;
+}
+
+// The first write creates the file; the keys keep this order in it.
+void CAppFiles::WriteDefaultSettings() const {
+    WriteProfileInt(kSection, "FIRSTHIDEWINDOW", 0);
+    WriteProfileInt(kSection, "ALPHAFLG", 0);
+    WriteProfileInt(kSection, "ALPHAVALUE", 50);
+    WriteProfileInt(kSection, "HIDEWINDOWBYONMOUSE", 0);
+}

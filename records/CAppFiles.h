@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/app/CWinApp.h"
+#include "platform/core/CString.h"
+
+// The application's two files, both beside its executable: the settings file, on which the
+// profile functions work, and the log file of the change history.
+class CAppFiles : public CWinApp {
+public:
+    // Names both files and writes the default settings when the settings file is absent.
+    // 1 when done; 0 when the settings path could not be allocated (a message box says so)
+    // or the executable's location is unknown, with neither path set.
+    int SetupFiles();
+    CString GetLogPath() const { return m_strLogPath; }
+    int ExitInstance() override;
+
+protected:
+    CString m_strLogPath;
+
+private:
+    BOOL NameSettingsFile(const CString& path);
+    void WriteDefaultSettings() const;
+};

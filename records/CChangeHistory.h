@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/core/CString.h"
+#include "platform/core/WinDef.h"
+
+inline constexpr int MAX_HISTORY_LINES = 4096;
+
+// The change history of the main window and the log file that keeps it: time-stamped lines
+// ending in CR LF, newest first. The log path comes from the application object at each load
+// and save.
+class CChangeHistory {
+public:
+    // True when either text differs from the last recorded one and is longer than 3 bytes.
+    bool IsAddressChange(const CString& global, const CString& local) const;
+    // Puts a line for the texts at the top of m_strHistory and counts it; past
+    // MAX_HISTORY_LINES the oldest line goes. Control bytes in the texts are recorded as
+    // spaces, so a report can never split or forge a line.
+    void AppendHistoryLine(const CString& global, const CString& local);
+    // Fills `text` from the log file, counting each line taken. FALSE when the file cannot be
+    // opened. A read fault part-way keeps the lines before it and still returns TRUE, so they
+    // are shown and counted; the log then holds lines the history lacks, and saves leave it
+    // untouched until a later load reads it whole. An existing log that cannot be opened is
+    // guarded the same way.
+    BOOL LoadHistory(CString& text);
+    // Replaces the log file's content with `text` in one step; the old content stays whole
+    // when this fails. FALSE also while the log is guarded (see LoadHistory).
+    BOOL SaveHistory(const CString& text);
+
+protected:
+    CString m_strHistory;
+    int m_nHistoryLines = 0;
+    CString m_strLastGlobal;
+    CString m_strLastLocal;
+
+private:
+    void RemoveOldestLine();
+
+    // Set while the log file holds lines that the last load could not read.
+    bool m_bLogPartlyUnread = false;
+};
