@@ -4,6 +4,10 @@ namespace {
 thread_local ThreadStop::Flag t_flag;
 }
 
-void ThreadStop::BindToThisThread(Flag flag) { t_flag = std::move(flag); }
+void ThreadStop::BindToThisThread(Flag flag) {
+    t_flag = std::move(flag);
+}
 
-bool ThreadStop::Requested() { return t_flag && t_flag->load(std::memory_order_acquire); }
+bool ThreadStop::Requested() {
+    return t_flag && t_flag->load(std::memory_order_acquire);
+}
