@@ -1,0 +1,135 @@
+#include "records/CAppFiles.h"
+
+#include "platform/files/ExecutablePath.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kDefaults[] = "[FRAME]\r\nFIRSTHIDEWINDOW=0\r\nALPHAFLG=0\r\nALPHAVALUE=50\r\n"
+                             "HIDEWINDOWBYONMOUSE=0\r\n";
+
+// The program as if its executable lay in a fresh directory.
+class AppFiles : public ::testing::Test {
+protected:
+    AppFiles() { OverrideExecutablePath(m_dir.Path("pironea").c_str()); }
+    ~AppFiles() override { OverrideExecutablePath(nullptr); }
+
+    ino_t SettingsInode() const {
+        struct stat status;
+        return ::stat(m_settings.c_str(), &status) == 0 ? status.st_ino : 0;
+    }
+
+    TempDir m_dir;
+    std::string m_settings = m_dir.Path("appini.ini");
+};
+
+TEST_F(AppFiles, FirstRunWritesTheDefaultsInOrder) {
+    CAppFiles app;
+    EXPECT_EQ(app.SetupFiles(), 1);
+    EXPECT_EQ(ReadBytes(m_settings), kDefaults);
+    EXPECT_STREQ(app.m_pszProfileName, m_settings.c_str());
+    EXPECT_EQ(app.GetLogPath().View(), m_dir.Path("iplogfile.txt"));
+    EXPECT_EQ(app.GetProfileInt("FRAME", "FIRSTHIDEWINDOW", 7), 0);
+}
+
+// A later start writes nothing, even with keys edited or missing; a click writes its key only.
+TEST_F(AppFiles, LaterRunsLeaveTheFileAlone) {
+    std::string edited = "[FRAME]\r\nFIRSTHIDEWINDOW=0\r\nALPHAVALUE=80\r\n";
+    WriteBytes(m_settings, edited);
+    ino_t before = SettingsInode();
+    CAppFiles app;
+    EXPECT_EQ(app.SetupFiles(), 1);
+    EXPECT_EQ(ReadBytes(m_settings), edited);
+    EXPECT_EQ(SettingsInode(), before);
+
+    EXPECT_TRUE(app.WriteProfileInt("FRAME", "FIRSTHIDEWINDOW", 1));
+    EXPECT_EQ(ReadBytes(m_settings), "[FRAME]\r\nFIRSTHIDEWINDOW=1\r\nALPHAVALUE=80\r\n");
+    EXPECT_EQ(app.GetProfileInt("FRAME", "FIRSTHIDEWINDOW", 0), 1);
+}
+
+TEST_F(AppFiles, EmptyFileStaysEmptyUntilTheFirstWrite) {
+    WriteBytes(m_settings, "");
+    CAppFiles app;
+    app.SetupFiles();
+    EXPECT_EQ(ReadBytes(m_settings), "");
+    EXPECT_EQ(app.GetProfileInt("FRAME", "FIRSTHIDEWINDOW", 0), 0);
+    app.WriteProfileInt("FRAME", "FIRSTHIDEWINDOW", 1);
+    EXPECT_EQ(ReadBytes(m_settings), "[FRAME]\r\nFIRSTHIDEWINDOW=1\r\n");
+}
+
+// Only the exact result 1 starts the window hidden.
+TEST_F(AppFiles, HideSettingValues) {
+    const std::pair<const char*, int> cases[] = {{"1", 1}, {"2", 2}, {"-1", -1}, {"text", 0}};
+    for (const auto& [value, expected] : cases) {
+        WriteBytes(m_settings, std::string("[FRAME]\r\nFIRSTHIDEWINDOW=") + value + "\r\n");
+        CAppFiles app;
+        app.SetupFiles();
+        EXPECT_EQ(app.GetProfileInt("FRAME", "FIRSTHIDEWINDOW", 0), expected) << value;
+    }
+}
+
+// The defaults are tried again at the next start when they could not be written.
+TEST_F(AppFiles, UnwritableDirectoryGetsTheDefaultsLater) {
+    ::chmod(m_dir.Root().c_str(), 0555);
+    {
+        CAppFiles app;
+        EXPECT_EQ(app.SetupFiles(), 1);
+        EXPECT_FALSE(app.WriteProfileInt("FRAME", "FIRSTHIDEWINDOW", 1));
+    }
+    EXPECT_EQ(EntryCount(m_dir.Root()), 0u);
+    ::chmod(m_dir.Root().c_str(), 0700);
+    CAppFiles app;
+    app.SetupFiles();
+    EXPECT_EQ(ReadBytes(m_settings), kDefaults);
+}
+
+TEST_F(AppFiles, UnknownExecutableLocationSetsNoPath) {
+    OverrideExecutablePath("");
+    CAppFiles app;
+    EXPECT_EQ(app.SetupFiles(), 0);
+    EXPECT_EQ(app.m_pszProfileName, nullptr);
+    EXPECT_TRUE(app.GetLogPath().IsEmpty());
+    EXPECT_EQ(app.GetProfileInt("FRAME", "FIRSTHIDEWINDOW", 0), 0);
+    EXPECT_FALSE(app.WriteProfileInt("FRAME", "FIRSTHIDEWINDOW", 1));
+}
+
+TEST_F(AppFiles, ExitInstanceReleasesTheSettingsPath) {
+    CAppFiles app;
+    app.SetupFiles();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(app.m_pszProfileName, nullptr);
+    EXPECT_EQ(AfxGetApp(), &app);
+}
+
+// The executable in the root directory: the test directory becomes the root of a child
+// process, so that both files land there.
+TEST_F(AppFiles, ExecutableInTheRootDirectory) {
+    constexpr int kCannotChroot = 77;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::chroot(m_dir.Root().c_str()) != 0 || ::chdir("/") != 0)
+            ::_exit(kCannotChroot);
+        OverrideExecutablePath("/pironea");
+        CAppFiles app;
+        bool named = app.SetupFiles() == 1 && app.GetLogPath().View() == "/iplogfile.txt" &&
+                     std::string(app.m_pszProfileName) == "/appini.ini";
+        ::_exit(named ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotChroot)
+        GTEST_SKIP() << "chroot is not permitted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(m_settings), kDefaults);
+}
+
+} // namespace

@@ -1,0 +1,327 @@
+#include "records/CChangeHistory.h"
+
+#include "platform/files/CTime.h"
+#include "platform/files/ExecutablePath.h"
+#include "platform/files/FileFault.h"
+#include "records/CAppFiles.h"
+#include "res/Texts.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kGlobalLabel[] = "\x83\x4F\x83\x8D\x81\x5B\x83\x6F\x83\x8B";
+constexpr char kLocalLabel[] = "\x83\x8D\x81\x5B\x83\x4A\x83\x8B";
+constexpr int kStampLength = 19;
+
+// The history of a main window, its members open to the tests.
+class History : public CChangeHistory {
+public:
+    using CChangeHistory::m_nHistoryLines;
+    using CChangeHistory::m_strHistory;
+    using CChangeHistory::m_strLastGlobal;
+    using CChangeHistory::m_strLastLocal;
+
+    // What the main window does at start.
+    BOOL Load() { return LoadHistory(m_strHistory); }
+    // What the main window does with a report that counts as a change.
+    void Record(const CString& global, const CString& local) {
+        AppendHistoryLine(global, local);
+        m_strLastGlobal = global;
+        m_strLastLocal = local;
+        SaveHistory(m_strHistory);
+    }
+    std::string Text() const { return std::string(m_strHistory.View()); }
+};
+
+// The line that a report makes, without its time stamp.
+std::string LineAfterStamp(std::string_view global, std::string_view local) {
+    return " :" + std::string(kGlobalLabel) + std::string(global) + ":" + kLocalLabel +
+           std::string(local) + "\r\n";
+}
+
+// Lines "<n> log line" for n from `first` to `last`, CR LF each.
+std::string LogLines(int first, int last) {
+    std::string text;
+    for (int n = first; n <= last; ++n)
+        text += std::to_string(n) + " log line\r\n";
+    return text;
+}
+
+int CountLines(std::string_view text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The program as started from a fresh directory, with its log path set.
+class ChangeHistory : public ::testing::Test {
+protected:
+    ChangeHistory() {
+        OverrideExecutablePath(m_dir.Path("pironea").c_str());
+        m_app.SetupFiles();
+    }
+    ~ChangeHistory() override {
+        FileFault::Disarm();
+        OverrideExecutablePath(nullptr);
+    }
+
+    std::string Log() const { return ReadBytes(m_log); }
+
+    TempDir m_dir;
+    std::string m_log = m_dir.Path("iplogfile.txt");
+    CAppFiles m_app;
+    History m_history;
+};
+
+TEST_F(ChangeHistory, GoldenLine) {
+    std::string before(CTime::GetCurrentTime().Format("%Y/%m/%d %H:%M:%S").View());
+    m_history.AppendHistoryLine("203.0.113.7", "192.168.1.20");
+    std::string after(CTime::GetCurrentTime().Format("%Y/%m/%d %H:%M:%S").View());
+    m_history.AppendHistoryLine(IDS_FAILED_PARSE, "");
+
+    std::string text = m_history.Text();
+    std::string first = text.substr(kStampLength + LineAfterStamp(IDS_FAILED_PARSE, "").size());
+    std::string stamp = first.substr(0, kStampLength);
+    EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d)")));
+    EXPECT_TRUE(before <= stamp && stamp <= after) << stamp;
+    EXPECT_EQ(first.substr(kStampLength), LineAfterStamp("203.0.113.7", "192.168.1.20"));
+    EXPECT_EQ(text.substr(kStampLength, text.size() - first.size() - kStampLength),
+              LineAfterStamp(IDS_FAILED_PARSE, ""));
+    EXPECT_EQ(m_history.m_nHistoryLines, 2);
+}
+
+struct ChangeCase {
+    const char* name;
+    const char* lastGlobal;
+    const char* lastLocal;
+    const char* global;
+    const char* local;
+    bool expected;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChangeRule : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangeRule, Decides) {
+    const ChangeCase& c = GetParam();
+    History history;
+    history.m_strLastGlobal = c.lastGlobal;
+    history.m_strLastLocal = c.lastLocal;
+    EXPECT_EQ(history.IsAddressChange(c.global, c.local), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeRule,
+    ::testing::Values(
+        ChangeCase{"FirstReport", "", "", "203.0.113.7", "192.168.1.20", true},
+        ChangeCase{"SameTexts", "203.0.113.7", "10.0.0.1", "203.0.113.7", "10.0.0.1", false},
+        ChangeCase{"GlobalLost", "203.0.113.7", "10.0.0.1", "", "10.0.0.1", false},
+        ChangeCase{"LocalChangedGlobalEmpty", "203.0.113.7", "10.0.0.1", "", "10.0.0.2", true},
+        ChangeCase{"SameFailureTwice", IDS_FAILED_PARSE, "10.0.0.1", IDS_FAILED_PARSE, "10.0.0.1",
+                   false},
+        ChangeCase{"AddressAfterFailure", IDS_FAILED_PARSE, "10.0.0.1", "203.0.113.7", "10.0.0.1",
+                   true},
+        ChangeCase{"FailureAfterAddress", "203.0.113.7", "10.0.0.1", IDS_FAILED_OTHER, "10.0.0.1",
+                   true},
+        ChangeCase{"ThreeBytes", "", "", "1.2", "", false},
+        ChangeCase{"FourBytes", "", "", "", "1.2.", true},
+        ChangeCase{"NoCaseFolding", "abcd", "", "ABCD", "", true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// From an empty log, the 4097th change removes the oldest line; the log holds the same lines.
+TEST_F(ChangeHistory, CapAtTheChangeAfter4096) {
+    for (int n = 1; n <= MAX_HISTORY_LINES + 1; ++n)
+        m_history.AppendHistoryLine("203.0.113.7", ("10.0." + std::to_string(n)).c_str());
+    std::string text = m_history.Text();
+    EXPECT_EQ(m_history.m_nHistoryLines, MAX_HISTORY_LINES + 1);
+    EXPECT_EQ(CountLines(text), MAX_HISTORY_LINES);
+    EXPECT_TRUE(text.ends_with(LineAfterStamp("203.0.113.7", "10.0.2")));
+    EXPECT_TRUE(text.starts_with(text.substr(0, kStampLength) +
+                                 LineAfterStamp("203.0.113.7", "10.0.4097")));
+    EXPECT_TRUE(m_history.SaveHistory(m_history.m_strHistory));
+    EXPECT_EQ(Log(), text);
+}
+
+// A log of 4096 lines stays at 4096; of 5000, 4097 lines are taken and kept.
+TEST_F(ChangeHistory, LongLogsAtStart) {
+    for (int lines : {MAX_HISTORY_LINES, 5000}) {
+        WriteBytes(m_log, LogLines(1, lines));
+        History history;
+        EXPECT_TRUE(history.Load());
+        int taken = std::min(lines, MAX_HISTORY_LINES + 1);
+        EXPECT_EQ(history.m_nHistoryLines, taken);
+        EXPECT_EQ(history.Text(), LogLines(1, taken));
+        history.AppendHistoryLine("203.0.113.7", "10.0.0.1");
+        EXPECT_EQ(CountLines(history.Text()), taken);
+        EXPECT_TRUE(history.Text().ends_with(LogLines(taken - 1, taken - 1)));
+    }
+}
+
+struct LoadCase {
+    const char* name;
+    std::string file;
+    std::string history;
+    int lines;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LoadedLines : public ChangeHistory, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadedLines, AreTakenAsTheReaderSays) {
+    WriteBytes(m_log, GetParam().file);
+    EXPECT_TRUE(m_history.Load());
+    EXPECT_EQ(m_history.Text(), GetParam().history);
+    EXPECT_EQ(m_history.m_nHistoryLines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadedLines,
+    ::testing::Values(
+        LoadCase{"Empty", "", "", 0},
+        LoadCase{"LfEndsAndNoFinalEnd", "first\nsecond", "first\r\nsecond\r\n", 2},
+        LoadCase{"CrInsideALine", "head\rtail\r\nnext\r\n", "head\r\nnext\r\n", 2},
+        LoadCase{"ThreeBytesDroppedFourTaken", "abc\r\nabcd\r\n\r\n", "abcd\r\n", 1},
+        // Blank lines use up reads: the line after 4097 of them is never read.
+        LoadCase{"BlankLinesCountAsReads", std::string(MAX_HISTORY_LINES + 1, '\n') + "late\n",
+                 "", 0},
+        // Garbage bytes load; control bytes become spaces, two-byte characters stay.
+        LoadCase{"GarbageBytes", std::string("\x00\x01\x83\x40\x7f\xff\x1f x", 9) + "\n",
+                 "  \x83\x40 \xff  x\r\n", 1},
+        LoadCase{"HugeLine", std::string(10 << 20, '7') + "\n" + "next\n",
+                 std::string(10 << 20, '7') + "\r\nnext\r\n", 2}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// After a restart the log reads back to the same history, every line ending in CR LF.
+TEST_F(ChangeHistory, RestartReadsBackTheSavedHistory) {
+    WriteBytes(m_log, "old line\n");
+    ASSERT_TRUE(m_history.Load());
+    m_history.Record("203.0.113.7", "192.168.1.20");
+    m_history.Record(IDS_FAILED_NO_CONNECTION, "192.168.1.20");
+    EXPECT_EQ(Log(), m_history.Text());
+    EXPECT_TRUE(Log().ends_with("old line\r\n"));
+
+    History restarted;
+    EXPECT_TRUE(restarted.Load());
+    EXPECT_EQ(restarted.Text(), m_history.Text());
+    EXPECT_EQ(restarted.m_nHistoryLines, 3);
+}
+
+TEST_F(ChangeHistory, AbsentLogLoadsEmptyAndIsCreatedAtTheFirstChange) {
+    EXPECT_FALSE(m_history.Load());
+    EXPECT_EQ(m_history.m_nHistoryLines, 0);
+    m_history.Record("203.0.113.7", "192.168.1.20");
+    EXPECT_EQ(Log(), m_history.Text());
+}
+
+TEST_F(ChangeHistory, ShorterHistoryLeavesNoOldBytes) {
+    WriteBytes(m_log, LogLines(1, 100));
+    EXPECT_TRUE(m_history.SaveHistory("short line\r\n"));
+    EXPECT_EQ(Log(), "short line\r\n");
+}
+
+// Every save fails while the log is read-only; the history goes on growing.
+TEST_F(ChangeHistory, ReadOnlyLog) {
+    WriteBytes(m_log, "old line\r\n");
+    ::chmod(m_log.c_str(), 0444);
+    ASSERT_TRUE(m_history.Load());
+    for (const char* local : {"10.0.0.1", "10.0.0.2"}) {
+        m_history.AppendHistoryLine("203.0.113.7", local);
+        EXPECT_FALSE(m_history.SaveHistory(m_history.m_strHistory));
+    }
+    EXPECT_EQ(m_history.m_nHistoryLines, 3);
+    EXPECT_EQ(Log(), "old line\r\n");
+}
+
+TEST_F(ChangeHistory, SaveFailingMidWriteKeepsThePreviousLog) {
+    std::string previous = LogLines(1, 50);
+    WriteBytes(m_log, previous);
+    FileFault::FailWritesAfter(100);
+    EXPECT_FALSE(m_history.SaveHistory(LogLines(1, 80).c_str()));
+    EXPECT_EQ(Log(), previous);
+    FileFault::Disarm();
+    EXPECT_TRUE(m_history.SaveHistory("next line\r\n"));
+    EXPECT_EQ(Log(), "next line\r\n");
+}
+
+// A check page can put CR LF between its label and the address: still one line.
+TEST_F(ChangeHistory, PageBorneLineBreaksStayInOneLine) {
+    m_history.Record("ADDRESS\r\n203.0.113.7", "\n192.168.1.20\t");
+    std::string text = m_history.Text();
+    EXPECT_EQ(CountLines(text), 1);
+    EXPECT_EQ(text.substr(kStampLength), LineAfterStamp("ADDRESS  203.0.113.7", " 192.168.1.20 "));
+    EXPECT_EQ(m_history.m_strLastGlobal.View(), "ADDRESS\r\n203.0.113.7");
+    History restarted;
+    restarted.Load();
+    EXPECT_EQ(restarted.Text(), text);
+    EXPECT_EQ(restarted.m_nHistoryLines, 1);
+}
+
+// A read fault part-way: the lines before it are kept, shown and counted, and the log with
+// its unread lines is not replaced until a later start reads it whole.
+TEST_F(ChangeHistory, LoadFailingPartWayDestroysNoLine) {
+    std::string log = LogLines(1, 1000);
+    WriteBytes(m_log, log);
+    FileFault::FailReadsAfter(LogLines(1, 10).size() + 3);
+    EXPECT_TRUE(m_history.Load());
+    FileFault::Disarm();
+    EXPECT_EQ(m_history.Text(), LogLines(1, 10));
+    EXPECT_EQ(m_history.m_nHistoryLines, 10);
+    m_history.AppendHistoryLine("203.0.113.7", "10.0.0.1");
+    EXPECT_FALSE(m_history.SaveHistory(m_history.m_strHistory));
+    EXPECT_EQ(Log(), log);
+
+    History restarted;
+    EXPECT_TRUE(restarted.Load());
+    EXPECT_EQ(restarted.m_nHistoryLines, 1000);
+    restarted.Record("203.0.113.7", "10.0.0.1");
+    EXPECT_EQ(CountLines(Log()), 1001);
+}
+
+// An existing log that cannot be opened is no reason to replace it. The superuser can open
+// any file, so then the check runs in a child as an ordinary user who owns the log.
+TEST_F(ChangeHistory, UnopenableLogIsLeftAlone) {
+    constexpr uid_t kNobody = 65534;
+    WriteBytes(m_log, "old line\r\n");
+    ::chmod(m_log.c_str(), 0200);
+    auto leftAlone = [] {
+        History history;
+        return !history.Load() && !history.SaveHistory("new line\r\n");
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(leftAlone());
+    } else {
+        ASSERT_EQ(::chown(m_log.c_str(), kNobody, kNobody), 0);
+        ::chmod(m_dir.Root().c_str(), 0777);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            ::_exit(::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && leftAlone() ? 0 : 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(Log(), "old line\r\n");
+}
+
+TEST(ChangeHistoryWithoutLogPath, LoadAndSaveFail) {
+    History history;
+    EXPECT_FALSE(history.Load());
+    EXPECT_FALSE(history.SaveHistory("line\r\n"));
+    CAppFiles app;
+    EXPECT_FALSE(history.Load());
+    EXPECT_FALSE(history.SaveHistory("line\r\n"));
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+// A fresh directory under the system's temporary directory, removed with all it holds.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pironea-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        m_root = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        // A test may have taken write access away; give it back so everything can go.
+        ::chmod(m_root.c_str(), 0700);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root, ignored))
+            ::chmod(entry.path().c_str(), entry.is_directory() ? 0700 : 0600);
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Root() const { return m_root; }
+    std::string Path(std::string_view name) const { return m_root + "/" + std::string(name); }
+
+private:
+    std::string m_root;
+};
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Number of entries in a directory, to see that no temporary file stayed behind.
+inline std::size_t EntryCount(const std::string& directory) {
+    auto entries = std::filesystem::directory_iterator(directory);
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+}
