@@ -30,10 +30,8 @@ int CAppFiles::SetupFiles() {
 }
 
 int CAppFiles::ExitInstance() {
-    if (m_pszProfileName) {
-        std::free(m_pszProfileName);
-        m_pszProfileName = nullptr;
-    }
+    std::free(m_pszProfileName);
+    m_pszProfileName = nullptr;
     return CWinApp::ExitInstance();
 }
 

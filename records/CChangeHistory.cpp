@@ -18,13 +18,18 @@ namespace {
 constexpr int kShortText = 3;
 
 bool Counts(const CString& text, const CString& last) {
-    return text.GetLength() > kShortText && !(text == last);
+    return text.GetLength() > kShortText && text != last;
 }
 
 // Control bytes become spaces. None of them can be the second byte of a two-byte character
 // (those are 0x40 and above, never 0x7F), so every character stays whole.
 std::string OneLine(std::string_view text) {
-    std::string line(text);
+    std::string line;
+    try {
+        line.assign(text);
+    } catch (const std::bad_alloc&) {
+        throw CMemoryException();
+    }
     for (char& byte : line) {
         if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
             byte = ' ';
@@ -37,12 +42,31 @@ CString FetchLogPath() {
     return app ? app->GetLogPath() : CString();
 }
 
-void AppendBytes(std::string& text, std::string_view bytes) {
+struct TakenLines {
+    std::string text; // CR LF lines
+    int count = 0;
+    bool whole = true; // false when a read fault ended the reading
+};
+
+// At most 4097 reads; each line is cut at its first CR or LF and skipped when short.
+TakenLines TakeLines(CStdioFile& file) {
+    TakenLines taken;
     try {
-        text.append(bytes).append("\r\n");
+        CString line;
+        for (int reads = 0; reads <= MAX_HISTORY_LINES && file.ReadString(line); ++reads) {
+            std::string_view bytes = line.View();
+            bytes = bytes.substr(0, bytes.find_first_of("\r\n"));
+            if (static_cast<int>(bytes.size()) <= kShortText)
+                continue;
+            taken.text.append(OneLine(bytes)).append("\r\n");
+            ++taken.count;
+        }
+    } catch (const CFileException&) {
+        taken.whole = false;
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
     }
+    return taken;
 }
 
 } // namespace
@@ -72,26 +96,11 @@ BOOL CChangeHistory::LoadHistory(CString& text) {
     }
     // Guarded until the whole file is read, whatever ends the reading early.
     m_bLogPartlyUnread = true;
-    std::string lines;
-    int taken = 0;
-    bool whole = true;
-    try {
-        CString line;
-        for (int reads = 0; reads <= MAX_HISTORY_LINES && file.ReadString(line); ++reads) {
-            std::string_view bytes = line.View();
-            bytes = bytes.substr(0, bytes.find_first_of("\r\n"));
-            if (static_cast<int>(bytes.size()) <= kShortText)
-                continue;
-            AppendBytes(lines, OneLine(bytes));
-            ++taken;
-        }
-    } catch (const CFileException&) {
-        whole = false;
-    }
+    TakenLines taken = TakeLines(file);
     file.Close();
-    text = CString(lines);
-    m_nHistoryLines += taken;
-    m_bLogPartlyUnread = !whole;
+    text = CString(taken.text);
+    m_nHistoryLines += taken.count;
+    m_bLogPartlyUnread = !taken.whole;
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/files/FileSystem.h"
 
 #include <cerrno>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -149,12 +150,16 @@ UINT GetPrivateProfileIntA(const char* section, const char* key, int defaultValu
     std::string text;
     if (!section || !key || !fileName || ReadFileBytes(fileName, text) != 0)
         return static_cast<UINT>(defaultValue);
-    std::vector<Line> lines = SplitLines(text);
-    Place place = Locate(text, lines, section, key);
-    if (place.key < 0)
+    try {
+        std::vector<Line> lines = SplitLines(text);
+        Place place = Locate(text, lines, section, key);
+        if (place.key < 0)
+            return static_cast<UINT>(defaultValue);
+        std::string_view value = Value(Content(text, lines[place.key]));
+        return value.empty() ? static_cast<UINT>(defaultValue) : LeadingInteger(value);
+    } catch (const std::bad_alloc&) {
         return static_cast<UINT>(defaultValue);
-    std::string_view value = Value(Content(text, lines[place.key]));
-    return value.empty() ? static_cast<UINT>(defaultValue) : LeadingInteger(value);
+    }
 }
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
@@ -166,6 +171,9 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
     // Only an absent file may start empty: one that cannot be read keeps what it holds.
     if (error != 0 && error != ENOENT)
         return FALSE;
-    return ReplaceFileContent(fileName, WithValue(std::move(text), section, key, value)) ? TRUE
-                                                                                         : FALSE;
+    try {
+        return ReplaceFileContent(fileName, WithValue(std::move(text), section, key, value));
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,9 +49,7 @@ bool WriteTemporary(const std::string& temp, std::string_view bytes, const struc
     return file.WriteAll(bytes) && ::fsync(file.Get()) == 0 && file.Close();
 }
 
-} // namespace
-
-bool ReplaceFileContent(const char* path, std::string_view bytes) {
+bool Replace(const char* path, std::string_view bytes) {
     std::string target;
     if (!path || !*path || !ResolveTarget(path, target))
         return false;
@@ -78,4 +77,14 @@ bool ReplaceFileContent(const char* path, std::string_view bytes) {
     if (dir.IsOpen())
         ::fsync(dir.Get());
     return true;
+}
+
+} // namespace
+
+bool ReplaceFileContent(const char* path, std::string_view bytes) {
+    try {
+        return Replace(path, bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }

@@ -188,19 +188,19 @@ TEST_P(LoadedLines, AreTakenAsTheReaderSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadedLines,
-    ::testing::Values(
-        LoadCase{"Empty", "", "", 0},
-        LoadCase{"LfEndsAndNoFinalEnd", "first\nsecond", "first\r\nsecond\r\n", 2},
-        LoadCase{"CrInsideALine", "head\rtail\r\nnext\r\n", "head\r\nnext\r\n", 2},
-        LoadCase{"ThreeBytesDroppedFourTaken", "abc\r\nabcd\r\n\r\n", "abcd\r\n", 1},
-        // Blank lines use up reads: the line after 4097 of them is never read.
-        LoadCase{"BlankLinesCountAsReads", std::string(MAX_HISTORY_LINES + 1, '\n') + "late\n",
-                 "", 0},
-        // Garbage bytes load; control bytes become spaces, two-byte characters stay.
-        LoadCase{"GarbageBytes", std::string("\x00\x01\x83\x40\x7f\xff\x1f x", 9) + "\n",
-                 "  \x83\x40 \xff  x\r\n", 1},
-        LoadCase{"HugeLine", std::string(10 << 20, '7') + "\n" + "next\n",
-                 std::string(10 << 20, '7') + "\r\nnext\r\n", 2}),
+    ::testing::Values(LoadCase{"Empty", "", "", 0},
+                      LoadCase{"LfEndsAndNoFinalEnd", "first\nsecond", "first\r\nsecond\r\n", 2},
+                      LoadCase{"CrInsideALine", "head\rtail\r\nnext\r\n", "head\r\nnext\r\n", 2},
+                      LoadCase{"ThreeBytesDroppedFourTaken", "abc\r\nabcd\r\n\r\n", "abcd\r\n", 1},
+                      // Blank lines use up reads: the line after 4097 of them is never read.
+                      LoadCase{"BlankLinesCountAsReads",
+                               std::string(MAX_HISTORY_LINES + 1, '\n') + "late\n", "", 0},
+                      // Garbage bytes load; control bytes become spaces, two-byte characters stay.
+                      LoadCase{"GarbageBytes",
+                               std::string("\x00\x01\x83\x40\x7f\xff\x1f x", 9) + "\n",
+                               "  \x83\x40 \xff  x\r\n", 1},
+                      LoadCase{"HugeLine", std::string(10 << 20, '7') + "\n" + "next\n",
+                               std::string(10 << 20, '7') + "\r\nnext\r\n", 2}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // After a restart the log reads back to the same history, every line ending in CR LF.
