@@ -1,0 +1,94 @@
+#include "platform/net/NetTestSeams.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct SeamState {
+    std::mutex mutex;
+    std::map<std::string, int> connectTo;
+    int sessionFailures = 0;
+    int openUrlThrows = 0;
+    NetBounds bounds = kDefaultNetBounds;
+    std::optional<NetTestSeams::FakeNameService> nameService;
+};
+
+SeamState& State() {
+    static SeamState state;
+    return state;
+}
+
+// True when a fault is due, using one up unless every call is to fail.
+bool TakeFault(int& remaining) {
+    if (remaining == NetTestSeams::kEvery)
+        return true;
+    if (remaining <= 0)
+        return false;
+    --remaining;
+    return true;
+}
+
+} // namespace
+
+void NetTestSeams::ConnectTo(const std::string& hostAndPort, int localPort) {
+    std::lock_guard lock(State().mutex);
+    State().connectTo[hostAndPort] = localPort;
+}
+
+void NetTestSeams::FailSessions(int count) {
+    std::lock_guard lock(State().mutex);
+    State().sessionFailures = count;
+}
+
+void NetTestSeams::ThrowOnOpenUrl(int count) {
+    std::lock_guard lock(State().mutex);
+    State().openUrlThrows = count;
+}
+
+void NetTestSeams::SetBounds(const NetBounds& bounds) {
+    std::lock_guard lock(State().mutex);
+    State().bounds = bounds;
+}
+
+void NetTestSeams::InjectNameService(const FakeNameService& fake) {
+    std::lock_guard lock(State().mutex);
+    State().nameService = fake;
+}
+
+void NetTestSeams::Reset() {
+    std::lock_guard lock(State().mutex);
+    State().connectTo.clear();
+    State().sessionFailures = 0;
+    State().openUrlThrows = 0;
+    State().bounds = kDefaultNetBounds;
+    State().nameService.reset();
+}
+
+std::vector<std::string> NetTestSeams::ConnectToEntries() {
+    std::lock_guard lock(State().mutex);
+    std::vector<std::string> entries;
+    for (const auto& [hostAndPort, localPort] : State().connectTo)
+        entries.push_back(hostAndPort + ":127.0.0.1:" + std::to_string(localPort));
+    return entries;
+}
+
+bool NetTestSeams::TakeSessionFailure() {
+    std::lock_guard lock(State().mutex);
+    return TakeFault(State().sessionFailures);
+}
+
+bool NetTestSeams::TakeOpenUrlThrow() {
+    std::lock_guard lock(State().mutex);
+    return TakeFault(State().openUrlThrows);
+}
+
+NetBounds NetTestSeams::Bounds() {
+    std::lock_guard lock(State().mutex);
+    return State().bounds;
+}
+
+std::optional<NetTestSeams::FakeNameService> NetTestSeams::InjectedNameService() {
+    std::lock_guard lock(State().mutex);
+    return State().nameService;
+}
