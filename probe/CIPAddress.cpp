@@ -51,7 +51,8 @@ CString CIPAddress::GetSourceURL() const {
 
 int CIPAddress::FetchPage(CString& strPage) {
     char page[kPageBufferSize] = {};
-    const HINTERNET hInternet = InternetOpen(kAgent, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    const HINTERNET hInternet =
+        InternetOpen(kAgent, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
     if (!hInternet)
         return PROBE_NO_SESSION;
     HINTERNET hURL = nullptr;

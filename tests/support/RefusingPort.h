@@ -1,0 +1,20 @@
+#pragma once
+
+// A loopback port that refuses every connection: bound, never listening.
+namespace test_support {
+
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    int Port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+} // namespace test_support

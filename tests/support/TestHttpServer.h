@@ -1,0 +1,73 @@
+#pragma once
+
+#include "tests/support/HttpScript.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+// A small real HTTP/1.1 server on 127.0.0.1 for tests, running on threads of its own.
+//
+// Each connection reads one request, records it, answers with its scripted Response and
+// closes; every answer carries "Connection: close". A response can stall (never answer, or
+// stop after part of the body): the connection then stays silent until the client closes it
+// or the server is destroyed, so a test of a silent server ends as soon as the client gives up.
+//
+//     test_support::TestHttpServer server; // a free port
+//     server.Serve(test_support::Response::Page("Current IP Address: 203.0.113.7"));
+//     NetTestSeams::ConnectTo("checkip.dyndns.com:80", server.Port());
+//     ... run the code under test ...
+//     EXPECT_EQ(server.Requests().at(0).Header("User-Agent"), "CIPAddress");
+namespace test_support {
+
+class TestHttpServer {
+public:
+    // Listens on 127.0.0.1:`port`, 0 for a free one. Throws std::runtime_error on failure.
+    explicit TestHttpServer(int port = 0);
+    // Ends every connection and joins every thread.
+    ~TestHttpServer();
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+    int Port() const { return m_port; }
+
+    // Connection n gets script[n]; the last entry serves all later ones. Until the first call
+    // every connection gets an empty 200 page.
+    void Serve(std::vector<Response> script);
+    void Serve(Response response);
+
+    std::vector<Request> Requests() const;
+    // False when fewer than `count` requests arrived within `timeout`.
+    bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
+    // False when fewer than `count` connections ended within `timeout`; a connection that
+    // stalls ends only when the client closes it.
+    bool WaitForClosedConnections(std::size_t count, std::chrono::milliseconds timeout) const;
+
+private:
+    void AcceptLoop();
+    void Handle(int client, const Response& response);
+    void Answer(int client, const Response& response) const;
+    bool ReadRequest(int client, Request& request) const;
+    bool SendAll(int client, std::string_view bytes) const;
+    bool Pause(std::chrono::milliseconds delay) const;
+    void WaitForClientClose(int client) const;
+
+    int m_listenFd = -1;
+    int m_stopFd = -1; // readable once the server is being destroyed
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::vector<Response> m_script;
+    std::vector<Request> m_requests;
+    std::size_t m_accepted = 0;
+    std::size_t m_closed = 0;
+    std::vector<std::thread> m_handlers;
+    std::thread m_acceptor;
+};
+
+} // namespace test_support
