@@ -106,24 +106,24 @@ const std::string kTail = " Address: 1.2.3.255";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProbePage,
-    testing::Values(
-        PageCase{"check_page", Response::Page(kPage), PROBE_OK, "203.0.113.7"},
-        PageCase{"error_status_without_label", Response::Page("<h1>Not Found</h1>", 404), PROBE_OK,
-                 kEarlierText},
-        PageCase{"empty_body", Response::Page(""), PROBE_OK, kEarlierText},
-        PageCase{"zero_first_byte", Response::Page("\0Address: 1.2.3.4\r\n"s), PROBE_OK,
-                 kEarlierText},
-        PageCase{"exactly_1023_bytes", Response::Page(EndingAt(1023, kTail)), PROBE_OK,
-                 "1.2.3.255"},
-        PageCase{"longer_body_cut_at_1023", Response::Page(EndingAt(1024, kTail)), PROBE_OK,
-                 kEarlierText},
-        PageCase{"address_beyond_1023", Response::Page(EndingAt(1500, kTail)), PROBE_OK,
-                 kEarlierText},
-        PageCase{"lead_byte_as_byte_1023", Response::Page(EndingAt(1024, "\x82\xA0")),
-                 PROBE_PARSE_FAILED, ""},
-        PageCase{"zero_byte_after_10_bytes",
-                 Response::Page("0123456789\0 Address: 1.2.3.4\r\n"s), PROBE_OK, kEarlierText},
-        PageCase{"chunked", Chunked(kPage), PROBE_OK, "203.0.113.7"}),
+    testing::Values(PageCase{"check_page", Response::Page(kPage), PROBE_OK, "203.0.113.7"},
+                    PageCase{"error_status_without_label",
+                             Response::Page("<h1>Not Found</h1>", 404), PROBE_OK, kEarlierText},
+                    PageCase{"empty_body", Response::Page(""), PROBE_OK, kEarlierText},
+                    PageCase{"zero_first_byte", Response::Page("\0Address: 1.2.3.4\r\n"s), PROBE_OK,
+                             kEarlierText},
+                    PageCase{"exactly_1023_bytes", Response::Page(EndingAt(1023, kTail)), PROBE_OK,
+                             "1.2.3.255"},
+                    PageCase{"longer_body_cut_at_1023", Response::Page(EndingAt(1024, kTail)),
+                             PROBE_OK, kEarlierText},
+                    PageCase{"address_beyond_1023", Response::Page(EndingAt(1500, kTail)), PROBE_OK,
+                             kEarlierText},
+                    PageCase{"lead_byte_as_byte_1023", Response::Page(EndingAt(1024, "\x82\xA0")),
+                             PROBE_PARSE_FAILED, ""},
+                    PageCase{"zero_byte_after_10_bytes",
+                             Response::Page("0123456789\0 Address: 1.2.3.4\r\n"s), PROBE_OK,
+                             kEarlierText},
+                    PageCase{"chunked", Chunked(kPage), PROBE_OK, "203.0.113.7"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // A server that stalls within the body, with the body bounds shortened to seconds: the one
@@ -145,10 +145,9 @@ const std::size_t kAfterAddress = kPage.find("7</body>") + 3;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProbeStalledPage,
-    testing::Values(
-        PageCase{"head_then_silence", Stalling(kPage, 0), PROBE_OK, kEarlierText},
-        PageCase{"stalls_after_the_address", Stalling(kPage, kAfterAddress), PROBE_OK,
-                 "203.0.113.7"}),
+    testing::Values(PageCase{"head_then_silence", Stalling(kPage, 0), PROBE_OK, kEarlierText},
+                    PageCase{"stalls_after_the_address", Stalling(kPage, kAfterAddress), PROBE_OK,
+                             "203.0.113.7"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ProbeTest, URL2IsParsedWhenURL1IsRefused) {
