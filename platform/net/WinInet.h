@@ -3,7 +3,8 @@
 #include "platform/core/WinDef.h"
 
 // HTTP client with the WinInet calls that the probe makes, over libcurl. Synchronous; every
-// handle must be closed with InternetCloseHandle.
+// handle must be closed with InternetCloseHandle. Every wait is bounded (NetBounds.h) and ends
+// early once ThreadStop::Requested() holds for the calling thread.
 using HINTERNET = void*;
 
 inline constexpr DWORD INTERNET_OPEN_TYPE_DIRECT = 1;
@@ -15,12 +16,14 @@ HINTERNET InternetOpen(const char* agent, DWORD accessType, const char* proxy,
                        const char* proxyBypass, DWORD flags);
 
 // A GET of `url` that bypasses caches. Returns the response handle once the final response's
-// headers have arrived, whatever its status; NULL when the URL cannot be opened.
+// headers have arrived, whatever its status; NULL when the URL cannot be opened. Redirects are
+// followed, kMaxRedirects at most. Throws CMemoryException when memory runs out.
 HINTERNET InternetOpenUrl(HINTERNET internet, const char* url, const char* headers,
                           DWORD headersLength, DWORD flags, DWORD_PTR context);
 
 // One read of up to `bytesToRead` body bytes: returns when that many have arrived, the body
-// ended or the transfer failed.
+// ended or the transfer failed. FALSE when it ended early (failure, stall, time-out, stop);
+// `*bytesRead` counts what arrived either way.
 BOOL InternetReadFile(HINTERNET file, void* buffer, DWORD bytesToRead, DWORD* bytesRead);
 
 BOOL InternetCloseHandle(HINTERNET handle);

@@ -106,9 +106,9 @@ TEST_F(LocalLookupInNamespace, FailsWhenOnlyLoopbackIsLeft) {
 TEST_F(LocalLookupInNamespace, TakesAnInterfaceAddressWhenTheNameYieldsOnlyLoopback) {
     if (UsableInterfaceAddresses().empty())
         GTEST_SKIP() << "the machine has no interface that is up and not loopback";
-    EXPECT_EXIT(LookUpInPrivateHost("127.0.0.1 localhost\n127.0.1.1 pironea-probe\n",
-                                    Network::Machine),
-                testing::ExitedWithCode(0), "result=1 address=\\[[0-9.]+\\] interface=1");
+    EXPECT_EXIT(
+        LookUpInPrivateHost("127.0.0.1 localhost\n127.0.1.1 pironea-probe\n", Network::Machine),
+        testing::ExitedWithCode(0), "result=1 address=\\[[0-9.]+\\] interface=1");
 }
 
 TEST_F(LocalLookupInNamespace, FailsForAnUnknownName) {

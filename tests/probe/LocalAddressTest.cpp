@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"lan_address", kHost, {kLan}, {}, TRUE, "192.168.1.20"},
         LookupCase{"no_leading_zeros", kHost, {{10, 0, 0, 5}}, {}, TRUE, "10.0.0.5"},
         LookupCase{"longest_text", kHost, {{255, 255, 255, 255}}, {}, TRUE, "255.255.255.255"},
-        LookupCase{"first_of_several", kHost, {{10, 1, 2, 3}, kLan}, {kInterface}, TRUE,
-                   "10.1.2.3"},
+        LookupCase{
+            "first_of_several", kHost, {{10, 1, 2, 3}, kLan}, {kInterface}, TRUE, "10.1.2.3"},
         LookupCase{"loopback_entries_skipped",
                    kHost,
                    {{127, 0, 0, 1}, kDebianLoopback, kLan},
@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "192.0.2.44"},
         LookupCase{"only_loopback_and_no_interface", kHost, {kDebianLoopback}, {}, FALSE, ""},
         LookupCase{"unresolvable_name", kHost, {}, {kInterface}, FALSE, ""},
-        LookupCase{"host_name_of_255_bytes", std::string(255, 'h'), {kLan}, {}, TRUE,
-                   "192.168.1.20"},
+        LookupCase{
+            "host_name_of_255_bytes", std::string(255, 'h'), {kLan}, {}, TRUE, "192.168.1.20"},
         // The name is cut to 255 bytes, and the cut name resolves to nothing.
         LookupCase{"overlong_host_name", std::string(300, 'h'), {kLan}, {}, FALSE, ""}),
     [](const auto& test) { return std::string(test.param.name); });
