@@ -24,11 +24,10 @@ constexpr UINT WM_BLOCK = WM_APP + 2;  // waits for the test's release, then tri
 // What a test thread did, in order. Outlives the thread object.
 class Journal {
 public:
+    // Notifies under the lock: the test may destroy the journal as soon as it sees the event.
     void Add(const std::string& event) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_events.push_back(event);
-        }
+        std::lock_guard lock(m_mutex);
+        m_events.push_back(event);
         m_changed.notify_all();
     }
     // Generous: the machine may be loaded.
