@@ -11,8 +11,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -114,6 +117,7 @@ enum class Fetch { Address, PageWithoutAddress, BadPage, NoSession, NoConnection
 class WorkerTest : public testing::Test {
 protected:
     void SetUp() override {
+        m_nThreadsBefore = ThreadCount();
         Arrange(Fetch::Address);
         Resolve({{192, 168, 1, 20}});
         m_hWnd = AddWindow();
@@ -127,6 +131,9 @@ protected:
             NetTestSeams::Reset();
         else
             ADD_FAILURE() << "the stopped worker was never deleted";
+        // The thread ends a little after it deleted the object. The process must outlive it,
+        // or LeakSanitizer counts the HTTP library's state of that thread as lost.
+        EXPECT_TRUE(WaitForThreadCount(m_nThreadsBefore));
         for (HWND hWnd : m_windows)
             UiQueue::UnregisterWindow(hWnd);
     }
@@ -211,6 +218,20 @@ protected:
         return m_reports.size() >= count ? m_reports.back() : Report{};
     }
 
+    static std::size_t ThreadCount() {
+        const std::filesystem::directory_iterator tasks("/proc/self/task");
+        return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+    }
+    static bool WaitForThreadCount(std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (ThreadCount() > count) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+
     test_support::TestHttpServer com;
     test_support::TestHttpServer org;
     test_support::RefusingPort refusing;
@@ -219,6 +240,7 @@ protected:
     HWND m_hWnd = nullptr;
     std::vector<HWND> m_windows;
     std::vector<Report> m_reports;
+    std::size_t m_nThreadsBefore = 0;
 };
 
 TEST(CGetIPAddressThread, IsMadeByItsRuntimeClassWithNothingToReport) {
