@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/gui/DialogTemplate.h"
+#include "platform/gui/IconResource.h"
+#include "platform/gui/MenuTemplate.h"
+
+// The tables of the resource module, one file each.
+extern const DialogTemplate kHostDialog;
+extern const DialogTemplate kCheckerDialog;
+extern const MenuTemplate kTrayMenu;
+extern const IconResource kMainIcon;
