@@ -1,0 +1,20 @@
+#include "platform/gui/CButton.h"
+
+#include "platform/gui/DialogWindow.h"
+
+BOOL CButton::SubclassDlgItem(int id, DialogWindow& parent) {
+    if (m_pParent || !parent.HasControl(id))
+        return FALSE;
+    m_pParent = &parent;
+    m_nID = id;
+    return TRUE;
+}
+
+void CButton::SetWindowText(const char* text) {
+    if (m_pParent)
+        m_pParent->SetDlgItemText(m_nID, text ? text : "");
+}
+
+void CButton::GetWindowText(CString& text) const {
+    text = m_pParent ? CString(m_pParent->GetDlgItemText(m_nID)) : CString();
+}

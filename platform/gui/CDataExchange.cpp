@@ -1,0 +1,5 @@
+#include "platform/gui/CDataExchange.h"
+
+void CDataExchange::Fail() {
+    throw CUserException();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/WinDef.h"
+
+#include <cstddef>
+
+// Blocks of memory handed over by handle, as the clipboard takes its data.
+struct GlobalBlock;
+using HGLOBAL = GlobalBlock*;
+
+inline constexpr UINT GMEM_MOVEABLE = 0x0002;
+
+// A zeroed block of `bytes` bytes; null when memory runs out, also while the MemoryFault
+// test seam is armed.
+HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
+// The block's bytes, valid until the matching GlobalUnlock; null for a null handle.
+void* GlobalLock(HGLOBAL hMem);
+// FALSE once the block is no longer locked.
+BOOL GlobalUnlock(HGLOBAL hMem);
+std::size_t GlobalSize(HGLOBAL hMem);
+// Null on success.
+HGLOBAL GlobalFree(HGLOBAL hMem);

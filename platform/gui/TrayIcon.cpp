@@ -1,0 +1,46 @@
+#include "platform/gui/TrayIcon.h"
+
+#include "platform/core/Cp932.h"
+#include "platform/gui/IconLoader.h"
+#include "platform/gui/QtText.h"
+#include "platform/gui/WinUser.h"
+
+TrayIcon::TrayIcon(HICON icon, Notify notify) : m_icon(ToQIcon(icon)), m_notify(std::move(notify)) {
+    QObject::connect(&m_icon, &QSystemTrayIcon::activated, &m_icon,
+                     [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
+    QObject::connect(&m_icon, &QSystemTrayIcon::messageClicked, &m_icon,
+                     [this] { m_notify(NIN_BALLOONUSERCLICK); });
+    m_icon.show();
+}
+
+QString TrayIcon::Shown(std::string_view cp932, std::size_t maxBytes) {
+    return QtText::FromCp932Lines(cp932.substr(0, Cp932::BoundaryAtMost(cp932, maxBytes)));
+}
+
+void TrayIcon::SetToolTip(std::string_view cp932) {
+    m_icon.setToolTip(Shown(cp932, kToolTipBytes));
+}
+
+void TrayIcon::ShowBalloon(std::string_view title, std::string_view text, UINT timeoutMs) {
+    m_icon.showMessage(Shown(title, kBalloonTitleBytes), Shown(text, kBalloonTextBytes),
+                       QSystemTrayIcon::NoIcon, static_cast<int>(timeoutMs));
+}
+
+void TrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        m_notify(WM_LBUTTONDOWN);
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        m_notify(WM_LBUTTONDBLCLK);
+        break;
+    case QSystemTrayIcon::Context:
+        m_notify(WM_RBUTTONDOWN);
+        break;
+    case QSystemTrayIcon::MiddleClick:
+        m_notify(WM_MBUTTONDOWN);
+        break;
+    case QSystemTrayIcon::Unknown:
+        break;
+    }
+}

@@ -1,0 +1,53 @@
+#include "platform/gui/WindowGeometry.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+RECT WindowGeometry::GetWindowRect(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    return RECT{frame.left(), frame.top(), frame.left() + frame.width(),
+                frame.top() + frame.height()};
+}
+
+void WindowGeometry::SetWindowPos(QWidget& window, int x, int y, int cx, int cy, UINT flags) {
+    if (!(flags & SWP_NOMOVE))
+        window.move(x, y);
+    if (!(flags & SWP_NOSIZE)) {
+        const QSize frameExtra = window.frameGeometry().size() - window.size();
+        window.resize(cx - frameExtra.width(), cy - frameExtra.height());
+    }
+    if (flags & SWP_SHOWWINDOW) {
+        window.setAttribute(Qt::WA_ShowWithoutActivating, (flags & SWP_NOACTIVATE) != 0);
+        window.show();
+    } else if (flags & SWP_HIDEWINDOW) {
+        window.hide();
+    }
+}
+
+void WindowGeometry::CenterWindow(QWidget& window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window.frameGeometry().size();
+    const int x = area.left() + (area.width() - size.width()) / 2;
+    const int y = area.top() + (area.height() - size.height()) / 2;
+    window.move(std::max(x, area.left()), std::max(y, area.top()));
+}
+
+void WindowGeometry::ShowWindow(QWidget& window, int showCommand) {
+    if (showCommand == SW_HIDE) {
+        window.hide();
+        return;
+    }
+    window.setAttribute(Qt::WA_ShowWithoutActivating, false);
+    window.show();
+}
+
+void WindowGeometry::SetForegroundWindow(QWidget& window) {
+    window.raise();
+    window.activateWindow();
+}
