@@ -3,6 +3,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/WinDef.h"
 #include "platform/gui/MenuTemplate.h"
+#include "platform/gui/WinUser.h"
 
 #include <memory>
 #include <vector>

@@ -6,6 +6,31 @@
 
 #include <algorithm>
 
+namespace {
+
+bool OnAnyScreen(const QRect& frame) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const QScreen* screen) { return screen->geometry().intersects(frame); });
+}
+
+// A window placed wholly outside every screen is kept unmapped while it counts as visible:
+// window managers pull new windows back into view, and the frame, unknown before the first
+// map, would show at the screen's edge.
+void KeepOffScreenUnmapped(QWidget& window) {
+    const bool offScreen = !OnAnyScreen(window.frameGeometry());
+    if (offScreen == window.testAttribute(Qt::WA_DontShowOnScreen))
+        return;
+    const bool visible = window.isVisible();
+    if (visible)
+        window.hide();
+    window.setAttribute(Qt::WA_DontShowOnScreen, offScreen);
+    if (visible)
+        window.show();
+}
+
+} // namespace
+
 RECT WindowGeometry::GetWindowRect(const QWidget& window) {
     const QRect frame = window.frameGeometry();
     return RECT{frame.left(), frame.top(), frame.left() + frame.width(),
@@ -19,6 +44,7 @@ void WindowGeometry::SetWindowPos(QWidget& window, int x, int y, int cx, int cy,
         const QSize frameExtra = window.frameGeometry().size() - window.size();
         window.resize(cx - frameExtra.width(), cy - frameExtra.height());
     }
+    KeepOffScreenUnmapped(window);
     if (flags & SWP_SHOWWINDOW) {
         window.setAttribute(Qt::WA_ShowWithoutActivating, (flags & SWP_NOACTIVATE) != 0);
         window.show();
@@ -36,6 +62,7 @@ void WindowGeometry::CenterWindow(QWidget& window) {
     const int x = area.left() + (area.width() - size.width()) / 2;
     const int y = area.top() + (area.height() - size.height()) / 2;
     window.move(std::max(x, area.left()), std::max(y, area.top()));
+    KeepOffScreenUnmapped(window);
 }
 
 void WindowGeometry::ShowWindow(QWidget& window, int showCommand) {

@@ -1,0 +1,120 @@
+#include "platform/core/CString.h"
+#include "platform/gui/CButton.h"
+#include "platform/gui/ControlText.h"
+#include "platform/gui/DDX.h"
+#include "platform/gui/DialogWidget.h"
+#include "platform/gui/DialogWindow.h"
+#include "res/Resource.h"
+#include "tests/gui/GuiTestApp.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ControlTexts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureGuiApp();
+        m_window = DialogWindow::Create(IDD_CHECKER, true, {});
+    }
+
+    QWidget& Control(int id) { return *m_window->Widget().Control(id); }
+
+    std::unique_ptr<DialogWindow> m_window;
+};
+
+// "ソ" and "表" end in 0x5C, the byte of a backslash.
+const std::string kTrailBackslash = "\x83\x5C\x95\x5C";
+
+// One history line as the program writes it, in CP932.
+std::string HistoryLine(int n) {
+    return "2024/05/06 07:08:" + std::to_string(n % 60) +
+           " :\x83\x4F\x83\x8D\x81\x5B\x83\x6F\x83\x8B" + "203.0.113." + std::to_string(n % 256) +
+           ":\x83\x8D\x81\x5B\x83\x4A\x83\x8B" + "192.168.1.20" + kTrailBackslash + "\r\n";
+}
+
+TEST_F(ControlTexts, ReadBackByteForByte) {
+    const std::string texts[] = {
+        "",
+        "http://checkip.dyndns.com/",
+        kTrailBackslash,
+        "a\x81",                      // a lead byte without its trail byte
+        "\xA0\xFD\xFE\xFF",           // bytes that are no CP932 at all
+        "line 1\r\nline 2\nline 3\r", // line ends of every kind
+    };
+    for (int id : {IDC_EDIT_HISTORY, IDC_EDIT_SOURCE, IDOK, IDC_CHECK_HIDESTART}) {
+        for (const std::string& text : texts) {
+            m_window->SetDlgItemText(id, text);
+            EXPECT_EQ(m_window->GetDlgItemText(id), text) << "control " << id;
+        }
+    }
+    m_window->SetWindowText(kTrailBackslash);
+    EXPECT_EQ(m_window->GetWindowText(), kTrailBackslash);
+}
+
+TEST_F(ControlTexts, HistoryHoldsAllOf4096LinesShownFromTheTop) {
+    std::string history;
+    for (int n = 0; n < 4096; ++n)
+        history += HistoryLine(n);
+    auto& edit = static_cast<QPlainTextEdit&>(Control(IDC_EDIT_HISTORY));
+    edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
+
+    m_window->SetDlgItemText(IDC_EDIT_HISTORY, history);
+
+    EXPECT_EQ(m_window->GetDlgItemText(IDC_EDIT_HISTORY), history);
+    EXPECT_EQ(edit.blockCount(), 4097); // the last line end opens an empty line
+    EXPECT_EQ(edit.document()->findBlockByNumber(0).text(),
+              QStringLiteral("2024/05/06 07:08:0 :グローバル203.0.113.0:ローカル192.168.1.20ソ表"));
+    EXPECT_EQ(edit.verticalScrollBar()->value(), 0);
+}
+
+TEST(ControlText, TextTheUserTypedIsConvertedCharacterByCharacter) {
+    EnsureGuiApp();
+    QLineEdit edit;
+    ControlText::Set(edit, "old");
+    edit.setText(QStringLiteral("ソ\U0001F600"));
+    EXPECT_EQ(ControlText::Get(edit), "\x83\x5C?");
+}
+
+TEST_F(ControlTexts, DataExchangeMovesMembersToControlsAndBack) {
+    CButton button;
+    CString history(HistoryLine(1).c_str());
+    CString source("http://checkip.dyndns.org/");
+    int hidden = 1;
+    CDataExchange toControls(*m_window, FALSE);
+    DDX_Control(&toControls, IDOK, button);
+    DDX_Text(&toControls, IDC_EDIT_HISTORY, history);
+    DDX_Text(&toControls, IDC_EDIT_SOURCE, source);
+    DDX_Check(&toControls, IDC_CHECK_HIDESTART, hidden);
+
+    button.SetWindowText("IP\x83\x60\x83\x46\x83\x62\x83\x4E\x92\x86(&C)");
+    EXPECT_EQ(static_cast<QAbstractButton&>(Control(IDOK)).text(),
+              QStringLiteral("IPチェック中(&C)"));
+    static_cast<QAbstractButton&>(Control(IDC_CHECK_HIDESTART)).click();
+
+    CString historyBack, sourceBack;
+    int hiddenBack = 1;
+    CDataExchange toMembers(*m_window, TRUE);
+    DDX_Text(&toMembers, IDC_EDIT_HISTORY, historyBack);
+    DDX_Text(&toMembers, IDC_EDIT_SOURCE, sourceBack);
+    DDX_Check(&toMembers, IDC_CHECK_HIDESTART, hiddenBack);
+    EXPECT_EQ(historyBack, history);
+    EXPECT_EQ(sourceBack, source);
+    EXPECT_EQ(hiddenBack, 0);
+}
+
+TEST_F(ControlTexts, DataExchangeWithAMissingControlFails) {
+    CString text;
+    CDataExchange exchange(*m_window, TRUE);
+    EXPECT_THROW(DDX_Text(&exchange, 4711, text), CUserException);
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "platform/gui/QtText.h"
+#include "platform/gui/Resources.h"
+#include "platform/gui/TrayIcon.h"
+#include "platform/gui/WinUser.h"
+#include "res/Resource.h"
+#include "res/Texts.h"
+#include "tests/gui/GuiTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A global text of hundreds of bytes: after one ASCII byte come two-byte characters, so that
+// in both texts a character straddles the field's last byte.
+const std::string kLongGlobal = "A" + [] {
+    std::string kanji;
+    for (int i = 0; i < 150; ++i)
+        kanji += "\x8E\xE6"; // "取"
+    return kanji;
+}();
+
+std::string Balloon() {
+    return "GlobalIP:" + kLongGlobal + "\r\nLocalIP:192.168.1.20";
+}
+
+std::string ToolTip() {
+    return std::string(IDS_APP_CAPTION) + " \r\n" + Balloon();
+}
+
+TEST(TrayIcon, TextsAreCutBeforeACharacterThatWouldNotFit) {
+    // The caption is 19 bytes; with " \r\n" and "GlobalIP:" the global text starts at byte 31
+    // of the tooltip and at byte 9 of the balloon, so bytes 126 and 254 begin a character.
+    const std::string tip = ToolTip();
+    ASSERT_EQ(tip.find(kLongGlobal), 31u);
+    EXPECT_EQ(TrayIcon::Shown(tip, TrayIcon::kToolTipBytes),
+              QtText::FromCp932Lines(tip.substr(0, 126)));
+    EXPECT_EQ(TrayIcon::Shown(Balloon(), TrayIcon::kBalloonTextBytes),
+              QtText::FromCp932(Balloon().substr(0, 254)));
+    EXPECT_TRUE(TrayIcon::Shown(Balloon(), 255).endsWith(QStringLiteral("取")));
+
+    const std::string ascii(300, 'x');
+    EXPECT_EQ(TrayIcon::Shown(ascii, 127).size(), 127);
+    EXPECT_EQ(TrayIcon::Shown("GlobalIP:1.2.3.4\r\nLocalIP:", 255),
+              QStringLiteral("GlobalIP:1.2.3.4\nLocalIP:"));
+}
+
+TEST(TrayIcon, ShowsTheCutToolTip) {
+    EnsureGuiApp();
+    TrayIcon icon(FindIconResource(IDR_MAINFRAME), [](UINT) {});
+    icon.SetToolTip(ToolTip());
+    EXPECT_EQ(icon.Native().toolTip(), TrayIcon::Shown(ToolTip(), 127));
+    EXPECT_FALSE(icon.Native().icon().isNull());
+}
+
+TEST(TrayIcon, ReportsPressesAndBalloonClicksWithTheWindowsCodes) {
+    EnsureGuiApp();
+    std::vector<UINT> codes;
+    TrayIcon icon(FindIconResource(IDR_MAINFRAME), [&](UINT code) { codes.push_back(code); });
+    QSystemTrayIcon& native = icon.Native();
+    native.activated(QSystemTrayIcon::Trigger);
+    native.activated(QSystemTrayIcon::Context);
+    native.activated(QSystemTrayIcon::DoubleClick);
+    native.messageClicked();
+    EXPECT_EQ(codes, (std::vector<UINT>{WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK,
+                                        NIN_BALLOONUSERCLICK}));
+}
+
+} // namespace
