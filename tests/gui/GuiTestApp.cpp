@@ -10,3 +10,16 @@ void EnsureGuiApp() {
     static const GuiApplication* const app = new GuiApplication(argc, argv);
     (void)app;
 }
+
+// Read by LeakSanitizer: fontconfig keeps the patterns that Qt's font database asked for until
+// the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+// Read by ThreadSanitizer: Qt is not instrumented, so the hand-overs inside its own thread pool
+// (used while painting) look like races.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libQt6Core.so.6\n"
+           "called_from_lib:libQt6Gui.so.6\n";
+}
