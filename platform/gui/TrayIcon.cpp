@@ -22,6 +22,8 @@ void TrayIcon::SetToolTip(std::string_view cp932) {
 }
 
 void TrayIcon::ShowBalloon(std::string_view title, std::string_view text, UINT timeoutMs) {
+    if (text.empty())
+        return;
     m_icon.showMessage(Shown(title, kBalloonTitleBytes), Shown(text, kBalloonTextBytes),
                        QSystemTrayIcon::NoIcon, static_cast<int>(timeoutMs));
 }

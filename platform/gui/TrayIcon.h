@@ -24,7 +24,7 @@ public:
     TrayIcon(HICON icon, Notify notify);
 
     void SetToolTip(std::string_view cp932);
-    // Each call shows a new balloon without an icon of its own.
+    // Each call shows a new balloon without an icon of its own; an empty text shows none.
     void ShowBalloon(std::string_view title, std::string_view text, UINT timeoutMs);
 
     // What the tray shows of a text: at most `maxBytes` bytes of it, ending at a character

@@ -1,12 +1,15 @@
 #include "platform/gui/AnimatedRects.h"
 #include "platform/gui/DialogWidget.h"
 #include "platform/gui/DialogWindow.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/gui/ScreenMetrics.h"
 #include "res/Resource.h"
+#include "res/Texts.h"
 #include "tests/gui/GuiTestApp.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -80,6 +83,25 @@ TEST(Window, CaptionAnimationRunsToItsEndAndLeavesNothingOnScreen) {
     EXPECT_FALSE(DrawAnimatedRects(1, &window, &corner));
     for (const QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(widget->isVisible());
+}
+
+TEST(Window, ExclamationBoxBearsTheCaptionAndTheTextUntilClosed) {
+    EnsureGuiApp();
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->accept();
+    });
+    EXPECT_EQ(ShowExclamationBox(IDS_APP_CAPTION, "pironea"), IDOK);
+    EXPECT_EQ(title, QStringLiteral("pironea"));
+    EXPECT_EQ(text, QStringLiteral("ピロネア ver1.6.0.0"));
+    EXPECT_EQ(icon, QMessageBox::Warning);
 }
 
 } // namespace
