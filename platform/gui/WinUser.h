@@ -2,17 +2,15 @@
 
 #include "platform/core/WinDef.h"
 
-#include <cstdint>
-
 // Window-system values that the program's classes are written with.
 
 struct POINT {
-    std::int32_t x, y;
+    LONG x, y;
 };
 
 // Right and bottom lie just outside the rectangle.
 struct RECT {
-    std::int32_t left, top, right, bottom;
+    LONG left, top, right, bottom;
 };
 
 // Command ids of the standard dialog buttons, also sent for Enter and Esc.
