@@ -20,6 +20,7 @@ struct Response {
     bool answer = true; // false: read the request, then stay silent
     // Stay silent after the head and this many body bytes as sent (chunk framing counted).
     std::optional<std::size_t> stallAfter;
+    bool resetAtStall = false;              // with stallAfter: reset the connection there instead
     std::chrono::milliseconds dripDelay{0}; // a pause before each body byte
 
     static Response Page(std::string body, int status = 200);

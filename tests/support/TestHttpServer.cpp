@@ -64,6 +64,11 @@ void TestHttpServer::Serve(Response response) {
     Serve(std::vector<Response>{std::move(response)});
 }
 
+void TestHttpServer::AnswerWith(Responder responder) {
+    std::lock_guard lock(m_mutex);
+    m_responder = std::move(responder);
+}
+
 std::vector<Request> TestHttpServer::Requests() const {
     std::lock_guard lock(m_mutex);
     return m_requests;
@@ -93,14 +98,18 @@ void TestHttpServer::AcceptLoop() {
     }
 }
 
-void TestHttpServer::Handle(int client, const Response& response) {
+void TestHttpServer::Handle(int client, Response response) {
     Request request;
     if (ReadRequest(client, request)) {
+        Responder responder;
         {
             std::lock_guard lock(m_mutex);
             m_requests.push_back(request);
+            responder = m_responder;
         }
         m_changed.notify_all();
+        if (responder)
+            response = responder(request);
         Answer(client, response);
     }
     close(client);
@@ -131,7 +140,9 @@ void TestHttpServer::Answer(int client, const Response& response) const {
                 return;
         }
     }
-    if (response.stallAfter)
+    if (response.stallAfter && response.resetAtStall)
+        ResetOnClose(client);
+    else if (response.stallAfter)
         WaitForClientClose(client);
 }
 
@@ -168,6 +179,12 @@ bool TestHttpServer::SendAll(int client, std::string_view bytes) const {
 bool TestHttpServer::Pause(std::chrono::milliseconds delay) const {
     pollfd stop = {m_stopFd, POLLIN, 0};
     return poll(&stop, 1, static_cast<int>(delay.count())) == 0;
+}
+
+// A zero linger time makes the close send RST in place of an orderly end.
+void TestHttpServer::ResetOnClose(int client) {
+    const linger abort = {1, 0};
+    setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
 }
 
 void TestHttpServer::WaitForClientClose(int client) const {

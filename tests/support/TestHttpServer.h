@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ public:
     // every connection gets an empty 200 page.
     void Serve(std::vector<Response> script);
     void Serve(Response response);
+    // Every later request gets what `responder` makes of it, in place of the script. It runs on
+    // the connection's own thread, so several calls may overlap.
+    using Responder = std::function<Response(const Request&)>;
+    void AnswerWith(Responder responder);
 
     std::vector<Request> Requests() const;
     // False when fewer than `count` requests arrived within `timeout`.
@@ -50,12 +55,13 @@ public:
 
 private:
     void AcceptLoop();
-    void Handle(int client, const Response& response);
+    void Handle(int client, Response response);
     void Answer(int client, const Response& response) const;
     bool ReadRequest(int client, Request& request) const;
     bool SendAll(int client, std::string_view bytes) const;
     bool Pause(std::chrono::milliseconds delay) const;
     void WaitForClientClose(int client) const;
+    static void ResetOnClose(int client);
 
     int m_listenFd = -1;
     int m_stopFd = -1; // readable once the server is being destroyed
@@ -63,6 +69,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::vector<Response> m_script;
+    Responder m_responder;
     std::vector<Request> m_requests;
     std::size_t m_accepted = 0;
     std::size_t m_closed = 0;
