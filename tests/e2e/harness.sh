@@ -379,16 +379,21 @@ e2e_wait_tray_icon() {
 
 e2e__has_tray_icon() { [[ -n $(e2e_tray_icon_of "$1") ]]; }
 
-# e2e_click_window WINDOW BUTTON: a click at the middle of the window (1 left, 3 right). Clicks
-# are kept a second apart, so that two of them never make a double click.
+# e2e_click_window WINDOW BUTTON: a click at the middle of the window (1 left, 3 right).
 e2e_click_window() {
     local x y w h
     read -r x y w h < <(e2e_window_geometry "$1")
-    e2e_pointer_to $((x + w / 2)) $((y + h / 2))
+    e2e_click_at $((x + w / 2)) $((y + h / 2)) "$2"
+}
+
+# e2e_click_at X Y [BUTTON]: a click at a point of the screen. Clicks are kept a second
+# apart, so that two of them never make a double click.
+e2e_click_at() {
+    e2e_pointer_to "$1" "$2"
     local since=$((${EPOCHREALTIME/./} - E2E_LAST_CLICK))
     ((since < 1000000)) && sleep "0.$(printf '%06d' $((1000000 - since)))"
-    e2e_log "click $2 at ($((x + w / 2)), $((y + h / 2))) on window $1"
-    xdotool click "$2"
+    e2e_log "click ${3:-1} at ($1, $2)"
+    xdotool click "${3:-1}"
     E2E_LAST_CLICK=${EPOCHREALTIME/./}
 }
 E2E_LAST_CLICK=0
@@ -502,6 +507,31 @@ e2e_window_frame() {
     echo "$id"
 }
 
+# e2e_dialog_point WINDOW TEMPLATE-WIDTH TEMPLATE-HEIGHT X Y: the screen point "X Y" of a
+# point given in the dialog units of the window's template, whose size in dialog units is
+# TEMPLATE-WIDTH x TEMPLATE-HEIGHT: the window's inside is that size in pixels, scaled.
+e2e_dialog_point() {
+    local x y w h
+    read -r x y w h < <(e2e_window_geometry "$1")
+    echo $((x + $4 * w / $2)) $((y + $5 * h / $3))
+}
+
+# e2e_window_out_of_sight WINDOW: not mapped, or mapped wholly outside the screen.
+e2e_window_out_of_sight() {
+    e2e_window_mapped "$1" || return 0
+    local x y w h
+    read -r x y w h < <(e2e_window_geometry "$1")
+    ((x + w <= 0 || y + h <= 0 || x >= ${E2E_SCREEN%x*} || y >= ${E2E_SCREEN#*x}))
+}
+
+# e2e_shown_windows PID: the process's mapped windows other than popups and tray icons.
+e2e_shown_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: no' && echo "$id"
+    done
+}
+
 # e2e_click_close_box WINDOW: a left click on the close button at the right of the title bar.
 e2e_click_close_box() {
     local frame fx fy fw cy
@@ -510,8 +540,7 @@ e2e_click_close_box() {
     read -r _ cy _ < <(e2e_window_geometry "$1")
     local title=$((cy - fy))
     ((title > 4)) || e2e_fail "window $1 has no title bar"
-    e2e_pointer_to $((fx + fw - 1 - title / 2)) $((fy + title / 2))
-    xdotool click 1
+    e2e_click_at $((fx + fw - 1 - title / 2)) $((fy + title / 2)) 1
 }
 
 # e2e_key WINDOW KEY...: activates the window, then types the keys (xdotool names: Escape,
@@ -541,6 +570,17 @@ e2e_file_is_hex() {
     [[ -f $1 && $(e2e_hex_of_file "$1") == "${expected,,}" ]]
 }
 
+# e2e_screenshot_region NAME WINDOW X Y WIDTH HEIGHT: NAME.png of a part of the window's
+# inside, in pixels from its top left corner.
+e2e_screenshot_region() {
+    import -window "$2" -crop "${5}x${6}+${3}+${4}" +repage "$E2E_ARTIFACT_DIR/$1.png"
+}
+
+# e2e_images_differ A B: two PNG files under the artefacts (names without .png) differ.
+e2e_images_differ() {
+    ! compare -metric AE "$E2E_ARTIFACT_DIR/$1.png" "$E2E_ARTIFACT_DIR/$2.png" null: 2>/dev/null
+}
+
 # e2e_screenshot NAME [WINDOW]: NAME.png under the artefacts, of the window with its frame,
 # or of the screen.
 e2e_screenshot() {
@@ -568,6 +608,7 @@ e2e_install_program() {
 e2e_launch_program() {
     local dir=$E2E_PROGRAM_DIR name
     name=program-$(basename "$dir")
+    e2e_stop_program # an earlier run in the same folder
     rm -f "$dir/exit-code" "$dir/pid"
     # shellcheck disable=SC2016 # expanded by the wrapper's shell
     e2e__spawn "$name-wrapper" bash -c '

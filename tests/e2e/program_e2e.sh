@@ -1,0 +1,185 @@
+#!/bin/bash
+# The real program from start to end, on a desktop with a tray host, against the local check
+# server: the files of a first start, the window and its icon, the first check and a change of
+# the global address, pause and resume, copy, hide and show from the tray, Esc; then a start
+# hidden that ends through the tray menu. Runs for about a minute and a half: the change needs
+# the tick 30 s after the first. Leaves a screenshot of the window with its history.
+# shellcheck disable=SC2317,SC2119 # checks called through e2e_check; no arguments to the program
+source "$(dirname "$0")/harness.sh"
+e2e_enter_namespace "$@"
+
+CAPTION="ピロネア ver1.6.0.0"
+FIRST_GLOBAL=203.0.113.7
+SECOND_GLOBAL=198.51.100.20
+LOCAL=$E2E_LOCAL_ADDRESS
+# Template 129, in dialog units: its size and the middles of the controls used here.
+DIALOG=(271 153)
+HISTORY_EDIT=(135 51)
+SOURCE_EDIT=(135 109)
+COPY_BUTTON=(178 124)
+CHECK_BUTTON_AREA=(7 132 85 14) # button 1: x y width height
+
+SETTINGS_DEFAULTS=$'[FRAME]\r\nFIRSTHIDEWINDOW=0\r\nALPHAFLG=0\r\nALPHAVALUE=50\r\nHIDEWINDOWBYONMOUSE=0\r\n'
+
+settings() { echo "$E2E_PROGRAM_DIR/appini.ini"; }
+log_file() { echo "$E2E_PROGRAM_DIR/iplogfile.txt"; }
+log_lines() { grep -c $'\r$' "$(log_file)" 2>/dev/null || echo 0; }
+has_log_lines() { (($(log_lines) >= $1)); }
+
+# log_line_is N GLOBAL LOCAL: line N of the log (newest first) records the two addresses, as
+# CP932 bytes "YYYY/MM/DD HH:MM:SS :グローバル<global>:ローカル<local>" CR LF.
+log_line_is() {
+    local LC_ALL=C line
+    line=$(sed -n "${1}p" "$(log_file)")
+    [[ ${line:0:19} =~ ^[0-9]{4}/[0-9]{2}/[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] &&
+        [[ $(sed -n "${1}p" "$(log_file)" | tail -c +20 | od -An -v -tx1 | tr -d ' \n') == \
+            "$(e2e_hex_of_text " :グローバル$2:ローカル$3")0d0a" ]]
+}
+
+# click_dialog WINDOW X Y [BUTTON]: a click at a point of the main window in dialog units.
+click_dialog() {
+    local point
+    read -r -a point < <(e2e_dialog_point "$1" "${DIALOG[@]}" "$2" "$3")
+    e2e_click_at "${point[@]}" "${4:-1}"
+}
+
+# The whole text of an edit control of the main window, through the clipboard.
+control_text() {
+    click_dialog "$1" "$2" "$3"
+    e2e_key "$1" ctrl+a ctrl+c
+    sleep 0.5
+    e2e_clipboard
+}
+
+history_starts_with() { [[ $(control_text "$WINDOW" "${HISTORY_EDIT[@]}" | head -n 1 | tr -d '\r') == *"$1" ]]; }
+
+# A picture of button 1, whose caption tells whether the check runs or is paused.
+check_button_picture() {
+    local w h
+    read -r _ _ w h < <(e2e_window_geometry "$WINDOW")
+    local -a area=("${CHECK_BUTTON_AREA[@]}")
+    e2e_screenshot_region "$1" "$WINDOW" $((area[0] * w / DIALOG[0])) $((area[1] * h / DIALOG[1])) \
+        $((area[2] * w / DIALOG[0])) $((area[3] * h / DIALOG[1]))
+}
+
+# Every window of the program with the main window's caption is out of sight.
+main_window_out_of_sight() {
+    local window
+    for window in $(e2e_find_windows "$CAPTION" "$PID"); do
+        e2e_window_out_of_sight "$window" || return 1
+    done
+}
+
+# Waiting for the end, while noting whether the window ever came into sight meanwhile.
+ended_unseen() {
+    main_window_out_of_sight || echo shown >>"$E2E_WORK/window-seen"
+    e2e_program_ended
+}
+
+clipboard_is() { [[ $(e2e_clipboard) == "$1" ]]; }
+
+# ---------------------------------------------------------------------------------------------
+# First start
+
+e2e_start_check_server "$FIRST_GLOBAL"
+e2e_start_desktop
+e2e_install_program "${E2E_PIRONEA:-}"
+e2e_launch_program
+PID=$E2E_PROGRAM_PID
+
+e2e_wait_until 30 "the first start writes appini.ini" test -s "$(settings)"
+e2e_check "appini.ini holds section FRAME with its four keys" \
+    e2e_file_is_hex "$(settings)" "$(e2e_hex_of_text "$SETTINGS_DEFAULTS" ASCII)"
+
+e2e_wait_window "$CAPTION" "$PID"
+WINDOW=$E2E_WINDOW
+e2e_check "the window is centred on the screen" e2e_window_centred "$WINDOW"
+e2e_check "the window has no taskbar entry" \
+    e2e_window_has_state "$WINDOW" _NET_WM_STATE_SKIP_TASKBAR
+e2e_check "the main window is the program's only window on screen" \
+    test "$(e2e_shown_windows "$PID")" = "$WINDOW"
+e2e_wait_tray_icon "$PID"
+ICON=$E2E_TRAY_ICON
+e2e_park_pointer
+
+e2e_wait_requests 1 60
+e2e_wait_until 30 "the first tick records a line in iplogfile.txt" has_log_lines 1
+e2e_check "the line holds the time, both addresses, in CP932 with CR LF" \
+    log_line_is 1 "$FIRST_GLOBAL" "$LOCAL"
+e2e_check "the window shows the line" history_starts_with "グローバル$FIRST_GLOBAL:ローカル$LOCAL"
+e2e_check "the window shows where the address came from" \
+    test "$(control_text "$WINDOW" "${SOURCE_EDIT[@]}")" = "http://checkip.dyndns.com/cgi-bin/check_ip.cgi"
+
+# ---------------------------------------------------------------------------------------------
+# A new global address, seen at the next tick
+
+e2e_park_pointer
+BALLOONS=$(e2e_popup_count "$WINDOW")
+e2e_set_address "$SECOND_GLOBAL"
+e2e_wait_requests 2 90
+e2e_wait_until 30 "the next tick records the new address" has_log_lines 2
+e2e_check "the newest line comes first" log_line_is 1 "$SECOND_GLOBAL" "$LOCAL"
+e2e_check "the older line follows unchanged" log_line_is 2 "$FIRST_GLOBAL" "$LOCAL"
+e2e_wait_until 30 "a balloon tells of the change" e2e_popup_appeared "$WINDOW" "$BALLOONS"
+e2e_screenshot program-window-history "$WINDOW"
+e2e_check "the window shows the new line on top" history_starts_with "グローバル$SECOND_GLOBAL:ローカル$LOCAL"
+
+# ---------------------------------------------------------------------------------------------
+# Pause and resume, copy
+
+# Each picture is taken right after Alt+C, so button 1 has the focus in all of them.
+REQUESTS=$(e2e_request_count)
+for picture in paused resumed paused-again resumed-again; do
+    e2e_key "$WINDOW" alt+c
+    sleep 1
+    check_button_picture "check-button-$picture"
+done
+e2e_check "pausing and resuming change the caption of button 1" \
+    e2e_images_differ check-button-paused check-button-resumed
+e2e_check "pausing again brings the same caption" \
+    e2e_not e2e_images_differ check-button-paused check-button-paused-again
+e2e_check "resuming again brings the same caption" \
+    e2e_not e2e_images_differ check-button-resumed check-button-resumed-again
+e2e_wait_requests $((REQUESTS + 1)) 30
+e2e_wait_until 30 "after resuming the same address is recorded again" has_log_lines 3
+
+click_dialog "$WINDOW" "${COPY_BUTTON[@]}"
+e2e_wait_until 30 "copy puts the global address on the clipboard" clipboard_is "$SECOND_GLOBAL"
+
+# ---------------------------------------------------------------------------------------------
+# Hide and show, Esc
+
+e2e_click_close_box "$WINDOW"
+e2e_wait_until 30 "the close box hides the window" e2e_not e2e_window_mapped "$WINDOW"
+e2e_check "the program lives on" e2e_not e2e_program_ended
+e2e_click_window "$ICON" 1
+e2e_park_pointer
+e2e_wait_until 30 "a click on the tray icon shows the window again" e2e_window_mapped "$WINDOW"
+e2e_check "the window comes back centred" e2e_window_centred "$WINDOW"
+
+e2e_key "$WINDOW" Escape
+e2e_wait_until 30 "Esc ends the program" e2e_program_ended
+e2e_check "the icon leaves the tray with the program" test -z "$(e2e_tray_icon_of "$PID")"
+e2e_keep_program_files
+
+# ---------------------------------------------------------------------------------------------
+# A hidden start, ended from the tray menu
+
+sed -i 's/^FIRSTHIDEWINDOW=0\r$/FIRSTHIDEWINDOW=1\r/' "$(settings)"
+REQUESTS=$(e2e_request_count)
+e2e_launch_program
+PID=$E2E_PROGRAM_PID
+e2e_wait_tray_icon "$PID"
+ICON=$E2E_TRAY_ICON
+e2e_wait_requests $((REQUESTS + 1)) 60
+e2e_check "with FIRSTHIDEWINDOW=1 the window stays out of sight" main_window_out_of_sight
+
+MENUS=$(e2e_popup_count "$ICON")
+e2e_click_window "$ICON" 3
+e2e_wait_until 30 "a right click opens the tray menu" e2e_popup_appeared "$ICON" "$MENUS"
+xdotool key x
+e2e_wait_until 30 "the menu's exit ends the program" ended_unseen
+e2e_check "the window was not shown on the way out" test ! -e "$E2E_WORK/window-seen"
+e2e_check "the history survived both runs" has_log_lines 3
+
+e2e_done
