@@ -99,6 +99,8 @@ e2e_enter_namespace() {
         E2E_IN_NAMESPACE=1 exec "${unshare[@]}" -- bash "$E2E_SCRIPT" "$@"
     fi
     E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/pironea-e2e.XXXXXX")
+    # A file system of the namespace's own, gone with it even when the test is killed.
+    [[ ${E2E_KEEP:-} == 1 ]] || mount -t tmpfs e2e-work "$E2E_WORK" || e2e_fail "scratch tmpfs"
     mkdir -p "$E2E_WORK/logs" "$E2E_ARTIFACT_DIR"
     trap e2e__cleanup EXIT
     trap 'exit 143' TERM INT
@@ -207,7 +209,7 @@ e2e__cleanup() {
     if [[ ${E2E_KEEP:-} == 1 ]]; then
         e2e_log "$E2E_NAME: scratch folder kept: $E2E_WORK"
     else
-        rm -rf "$E2E_WORK"
+        cd / && umount "$E2E_WORK" && rmdir "$E2E_WORK"
     fi
     exit "$status"
 }
@@ -278,29 +280,16 @@ e2e_start_desktop() {
     e2e_start_tray
 }
 
-# Xvfb on a display number that no other X server on the machine holds. Its socket folder is
-# private to the namespace, so no outside client can reach it, nor it them.
+# Xvfb without a lock file, its socket folder private to the namespace (as the abstract
+# socket is to the network namespace): no other X server on the machine can clash with it,
+# and nothing of it outlives the namespace.
 e2e_start_display() {
     mkdir -p /tmp/.X11-unix
     mount -t tmpfs -o mode=1777 e2e-x11 /tmp/.X11-unix || e2e_fail "private X socket folder"
-    local display
-    for ((display = 90; display < 190; display++)); do
-        [[ -e /tmp/.X$display-lock ]] && continue
-        e2e__spawn xvfb Xvfb ":$display" -screen 0 "${E2E_SCREEN}x24" -nolisten tcp -noreset
-        local tries=150
-        while ((tries-- > 0)) && e2e__alive "${E2E_PIDS[xvfb]}" &&
-            [[ ! -S /tmp/.X11-unix/X$display ]]; do
-            sleep 0.1
-        done
-        if [[ -S /tmp/.X11-unix/X$display ]] && e2e__alive "${E2E_PIDS[xvfb]}"; then
-            export DISPLAY=:$display
-            e2e_wait_until 30 "Xvfb answers on $DISPLAY" xdpyinfo -display "$DISPLAY" >/dev/null
-            e2e__spawn window-maps xev -root -event substructure
-            return 0
-        fi
-        e2e_stop xvfb
-    done
-    e2e_fail "no free display for Xvfb"
+    export DISPLAY=:90
+    e2e__spawn xvfb Xvfb "$DISPLAY" -nolock -screen 0 "${E2E_SCREEN}x24" -nolisten tcp -noreset
+    e2e_wait_until 30 "Xvfb answers on $DISPLAY" xdpyinfo -display "$DISPLAY"
+    e2e__spawn window-maps xev -root -event substructure
 }
 
 e2e_start_window_manager() {
