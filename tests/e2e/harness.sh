@@ -15,8 +15,9 @@
 # screenshot and the logs under E2E_ARTIFACTS; exit 77 means the machine cannot host the test.
 #
 # Programs come from the environment (CTest sets them): E2E_CHECK_SERVER, E2E_TRAY_PROBE,
-# E2E_PIRONEA; screenshots and logs go to E2E_ARTIFACTS/<script name> (E2E_ARTIFACT_DIR). E2E_KEEP=1 keeps the scratch
-# folder. Timeouts are generous: the machine may be a loaded two-core box.
+# E2E_PIRONEA. Screenshots and logs go to E2E_ARTIFACTS/<script name> (E2E_ARTIFACT_DIR).
+# E2E_KEEP=1 keeps the scratch folder. Timeouts are generous: the machine may be a loaded
+# two-core box.
 
 set -u -o pipefail
 
@@ -250,7 +251,7 @@ e2e_set_address() { e2e__write_control "$1" "$(e2e__control_line 2)"; }
 # e2e_set_mode MODE: one of the server's modes (e2e_check_server --modes); returns once the
 # server listens again or, for "refuse", has stopped listening.
 e2e_set_mode() {
-    local mode=$1 known
+    local mode=$1 known=""
     for known in "${E2E_CHECK_MODES[@]}"; do
         [[ $known == "$mode" ]] && break
     done
@@ -266,7 +267,7 @@ e2e_request_count() { wc -l <"$E2E_CHECK_REQUESTS"; }
 
 # e2e_wait_requests COUNT SECONDS
 e2e_wait_requests() {
-    e2e_wait_until "$2" "the check server has $1 requests" e2e__has_requests "$1"
+    e2e_wait_until "$2" "the check server has had $1 request(s)" e2e__has_requests "$1"
 }
 
 e2e__has_requests() { (($(e2e_request_count) >= $1)); }

@@ -1,8 +1,8 @@
 #!/bin/bash
 # The real program from start to end, on a desktop with a tray host, against the local check
 # server: the files of a first start, the window and its icon, the first check and a change of
-# the global address, pause and resume, copy, hide and show from the tray, Esc; then a start
-# hidden that ends through the tray menu. Runs for about a minute and a half: the change needs
+# the global address, pause and resume, copy, hide and show from the tray, a restart of the
+# tray host, Esc; then a start hidden that ends through the tray menu. Runs for about a minute and a half: the change needs
 # the tick 30 s after the first. Leaves a screenshot of the window with its history.
 # shellcheck disable=SC2317,SC2119 # checks called through e2e_check; no arguments to the program
 source "$(dirname "$0")/harness.sh"
@@ -156,6 +156,9 @@ e2e_click_window "$ICON" 1
 e2e_park_pointer
 e2e_wait_until 30 "a click on the tray icon shows the window again" e2e_window_mapped "$WINDOW"
 e2e_check "the window comes back centred" e2e_window_centred "$WINDOW"
+
+e2e_restart_tray
+e2e_wait_tray_icon "$PID"
 
 e2e_key "$WINDOW" Escape
 e2e_wait_until 30 "Esc ends the program" e2e_program_ended
