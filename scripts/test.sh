@@ -5,9 +5,8 @@
 # summary line ends the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-fuzz_seconds=${FUZZ_SECONDS:-60}
 
-scripts/setup.sh asan tsan fuzz dev
+scripts/setup.sh asan tsan dev
 cmake --build --preset dev --target format-check
 
 run_suite() {
@@ -18,12 +17,6 @@ run_suite asan
 # ThreadSanitizer cannot map its shadow memory under the kernel's full address randomisation.
 run_suite tsan setarch "$(uname -m)" -R
 
-for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
-    [[ -x "$fuzzer" ]] || continue
-    echo "== fuzzing $(basename "$fuzzer") for ${fuzz_seconds}s"
-    corpus=$(mktemp -d)
-    "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" 2>&1 | tail -3
-    rm -rf "$corpus"
-done
+scripts/fuzz.sh
 
 run_suite dev

@@ -9,11 +9,12 @@
 #include <string_view>
 #include <sys/stat.h>
 
-// A fresh directory under the system's temporary directory, removed with all it holds.
+// A fresh directory, by default under the system's temporary directory, removed with all it
+// holds.
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pironea-XXXXXX").string();
+    explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = (base / "pironea-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         m_root = pattern;
