@@ -21,6 +21,11 @@ for arg in "$@"; do
     *) prefix=$arg ;;
     esac
 done
+# Files that root owns would keep the user's program from writing its settings and log.
+if [[ -n "${SUDO_USER:-}" ]]; then
+    echo "install: run this as the user who will use the program, not through sudo" >&2
+    exit 2
+fi
 # The menu entry names the program by its absolute path.
 prefix=$(realpath -m -- "$prefix")
 
