@@ -69,7 +69,8 @@ template <auto Handler> constexpr MessageMapEntry CommandEntry(UINT id) {
             }};
 }
 
-// void Handler(): a message whose parameters carry nothing, such as WM_CLOSE or WM_DESTROY.
+// Handler(): a message whose parameters carry nothing, such as WM_CLOSE or WM_DESTROY. What the
+// handler returns is dropped; the message's result is 0.
 template <auto Handler> constexpr MessageMapEntry NotifyEntry(UINT message) {
     return {message, 0, [](CCmdTarget& target, WPARAM, LPARAM) -> LRESULT {
                 (MessageMapThunk::Target<Handler>(target).*Handler)();
@@ -113,6 +114,7 @@ protected:                                                                      
 
 #define ON_THREAD_MESSAGE(message, memberFxn) ThreadMessageEntry<&ThisClass::memberFxn>(message),
 #define ON_MESSAGE(message, memberFxn) MessageEntry<&ThisClass::memberFxn>(message),
+#define ON_MESSAGE_VOID(message, memberFxn) NotifyEntry<&ThisClass::memberFxn>(message),
 #define ON_COMMAND(id, memberFxn) CommandEntry<&ThisClass::memberFxn>(id),
 #define ON_WM_CLOSE() NotifyEntry<&ThisClass::OnClose>(WM_CLOSE),
 #define ON_WM_DESTROY() NotifyEntry<&ThisClass::OnDestroy>(WM_DESTROY),

@@ -10,6 +10,7 @@ struct MSG {
     LPARAM lParam;
 };
 
+inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_DESTROY = 0x0002;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012; // wParam: the thread's exit code
@@ -20,3 +21,7 @@ inline constexpr UINT WM_TIMER = 0x0113; // wParam: the timer's id
 // on a thread that has been stopped: a stopped thread posts nothing.
 BOOL PostThreadMessage(DWORD idThread, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The number of the message named `name`: the same for every caller in the process, from
+// 0xC000 up; 0 for a null or empty name. User-interface thread only.
+UINT RegisterWindowMessage(const char* name);

@@ -127,6 +127,13 @@ void UiQueue::SetWakeCallback(std::function<void()> wake) {
     queue.wake = std::move(shared);
 }
 
+bool UiQueue::HasPostedMessage(HWND hWnd, UINT message) {
+    Queue& queue = TheQueue();
+    std::lock_guard lock(queue.mutex);
+    return std::any_of(queue.messages.begin(), queue.messages.end(),
+                       [&](const MSG& msg) { return msg.hwnd == hWnd && msg.message == message; });
+}
+
 std::optional<UiQueue::Clock::time_point> UiQueue::DispatchPostedMessages() {
     Queue& queue = TheQueue();
     DeliverQueuedMessages(queue);

@@ -26,6 +26,9 @@ void UnregisterWindow(HWND hWnd);
 // user-interface thread.
 void SetWakeCallback(std::function<void()> wake);
 
+// Whether a message `message` posted to `hWnd` waits to be delivered. Any thread.
+bool HasPostedMessage(HWND hWnd, UINT message);
+
 // Delivers the messages posted so far, in posting order, then the ticks that are due. Returns
 // when it should run again for the next tick, if a timer is set.
 std::optional<Clock::time_point> DispatchPostedMessages();

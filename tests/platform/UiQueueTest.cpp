@@ -62,6 +62,18 @@ TEST_F(UiQueueTest, DeliversPostedMessagesInPostingOrderToLiveWindowsOnly) {
     EXPECT_EQ(m_log, (std::vector<std::string>{"a note 1", "b note 2", "a note 3"}));
 }
 
+// A window can see whether a message of a kind waits for it, until it is delivered.
+TEST_F(UiQueueTest, TellsWhetherAMessageWaitsForAWindow) {
+    HWND a = Window("a");
+    HWND b = Window("b");
+    std::thread([&] { PostMessage(a, WM_NOTE, 1, 0); }).join();
+    EXPECT_TRUE(UiQueue::HasPostedMessage(a, WM_NOTE));
+    EXPECT_FALSE(UiQueue::HasPostedMessage(a, WM_NOTE + 1));
+    EXPECT_FALSE(UiQueue::HasPostedMessage(b, WM_NOTE));
+    UiQueue::DispatchPostedMessages();
+    EXPECT_FALSE(UiQueue::HasPostedMessage(a, WM_NOTE));
+}
+
 TEST_F(UiQueueTest, AMessagePostedBeforeATickIsDeliveredBeforeIt) {
     HWND a = Window("a");
     SetTimer(a, 1, 1);
