@@ -28,9 +28,10 @@ public:
     int GetMenuString(int position, CString& text) const;
 
     // Opens the menu with its top-left corner at (x, y) in screen coordinates and returns when
-    // it closes: the command id of the chosen item, or 0 when the user chose nothing. Items
-    // can be chosen with either mouse button.
-    UINT TrackPopupMenu(UINT flags, int x, int y);
+    // it closes: the command id of the chosen item, or 0 when the user chose nothing. Unless
+    // the flags hold TPM_RETURNCMD, a chosen item is also posted to `hWndOwner` as WM_COMMAND
+    // with the id in wParam. Items can be chosen with either mouse button.
+    UINT TrackPopupMenu(UINT flags, int x, int y, HWND hWndOwner);
 
 private:
     void Assign(std::span<const MenuItem> items);

@@ -59,3 +59,7 @@ GuiApplication::GuiApplication(int& argc, char** argv) : m_app(OpenDisplay(argc,
 }
 
 GuiApplication::~GuiApplication() = default;
+
+bool GuiApplication::Exists() {
+    return QApplication::instance() != nullptr;
+}

@@ -9,3 +9,8 @@
 const DialogTemplate* FindDialogTemplate(UINT id);
 const MenuTemplate* FindMenuTemplate(UINT id);
 HICON FindIconResource(UINT id);
+
+// The program's icon `id` at every size it has; null when there is none.
+inline HICON LoadIcon(UINT id) {
+    return FindIconResource(id);
+}

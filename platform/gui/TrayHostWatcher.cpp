@@ -1,7 +1,6 @@
 #include "platform/gui/TrayHostWatcher.h"
 
 #include <QDBusConnection>
-#include <QSystemTrayIcon>
 
 TrayHostWatcher::TrayHostWatcher(std::function<void()> onHostAppeared)
     : m_onHostAppeared(std::move(onHostAppeared)), m_xembed([this] {
@@ -12,10 +11,6 @@ TrayHostWatcher::TrayHostWatcher(std::function<void()> onHostAppeared)
         QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
         QStringLiteral("org.kde.StatusNotifierWatcher"),
         QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(HostAppeared()));
-}
-
-bool TrayHostWatcher::IsHostAvailable() {
-    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void TrayHostWatcher::HostAppeared() {

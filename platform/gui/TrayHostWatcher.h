@@ -17,8 +17,6 @@ public:
     // `onHostAppeared` runs from the event loop, never inside the event that told of the host.
     explicit TrayHostWatcher(std::function<void()> onHostAppeared);
 
-    static bool IsHostAvailable();
-
 private Q_SLOTS:
     void HostAppeared();
 

@@ -17,6 +17,10 @@ QString TrayIcon::Shown(std::string_view cp932, std::size_t maxBytes) {
     return QtText::FromCp932Lines(cp932.substr(0, Cp932::BoundaryAtMost(cp932, maxBytes)));
 }
 
+void TrayIcon::SetIcon(HICON icon) {
+    m_icon.setIcon(ToQIcon(icon));
+}
+
 void TrayIcon::SetToolTip(std::string_view cp932) {
     m_icon.setToolTip(Shown(cp932, kToolTipBytes));
 }

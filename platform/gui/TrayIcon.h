@@ -23,6 +23,7 @@ public:
     // The icon is shown at once, or as soon as a tray host appears.
     TrayIcon(HICON icon, Notify notify);
 
+    void SetIcon(HICON icon);
     void SetToolTip(std::string_view cp932);
     // Each call shows a new balloon without an icon of its own; an empty text shows none.
     void ShowBalloon(std::string_view title, std::string_view text, UINT timeoutMs);

@@ -20,6 +20,7 @@ inline constexpr int IDCANCEL = 2;
 // ShowWindow.
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
 
 // SetWindowPos.
 inline constexpr UINT SWP_NOSIZE = 0x0001;
@@ -38,6 +39,7 @@ inline constexpr int IDANI_CAPTION = 3;
 
 // TrackPopupMenu.
 inline constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+inline constexpr UINT TPM_RETURNCMD = 0x0100;
 
 // The mouse and balloon events a tray icon reports to its window.
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;

@@ -65,13 +65,21 @@ void WindowGeometry::CenterWindow(QWidget& window) {
     KeepOffScreenUnmapped(window);
 }
 
+// Showing also brings a window back from the taskbar: the program minimises it only while the
+// desktop has no tray host, and shows it where it would have shown a hidden one.
 void WindowGeometry::ShowWindow(QWidget& window, int showCommand) {
-    if (showCommand == SW_HIDE) {
+    switch (showCommand) {
+    case SW_HIDE:
         window.hide();
         return;
+    case SW_MINIMIZE:
+        window.showMinimized();
+        return;
+    default:
+        window.setAttribute(Qt::WA_ShowWithoutActivating, false);
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
     }
-    window.setAttribute(Qt::WA_ShowWithoutActivating, false);
-    window.show();
 }
 
 void WindowGeometry::SetForegroundWindow(QWidget& window) {

@@ -2,6 +2,7 @@
 #include "platform/gui/CMenu.h"
 #include "platform/gui/IconLoader.h"
 #include "platform/gui/Resources.h"
+#include "platform/thread/UiQueue.h"
 #include "res/Resource.h"
 #include "res/Texts.h"
 #include "tests/gui/GuiTestApp.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,10 +58,31 @@ TEST(TrayMenu, OpensAtTheGivenPointAndReturnsTheChosenCommand) {
     menu.LoadMenu(IDR_TRAYMENU);
     QPoint openedAt;
     PressInOpenMenu(Qt::Key_X, openedAt); // the mnemonic of "終了(&X)"
-    EXPECT_EQ(menu.GetSubMenu(0)->TrackPopupMenu(TPM_RIGHTBUTTON, 100, 120), ID_TRAY_EXIT);
+    EXPECT_EQ(
+        menu.GetSubMenu(0)->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, 100, 120, nullptr),
+        ID_TRAY_EXIT);
     EXPECT_EQ(openedAt, QPoint(100, 120));
     PressInOpenMenu(Qt::Key_Escape, openedAt);
-    EXPECT_EQ(menu.GetSubMenu(0)->TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10), 0u);
+    EXPECT_EQ(menu.GetSubMenu(0)->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, 10, 10, nullptr),
+              0u);
+}
+
+// Without TPM_RETURNCMD the owner gets the chosen command as a posted WM_COMMAND.
+TEST(TrayMenu, PostsTheChosenCommandToTheOwner) {
+    EnsureGuiApp();
+    std::vector<std::pair<UINT, WPARAM>> received;
+    const HWND owner = UiQueue::RegisterWindow(
+        [&](UINT message, WPARAM wParam, LPARAM) { received.emplace_back(message, wParam); });
+    CMenu menu;
+    menu.LoadMenu(IDR_TRAYMENU);
+    QPoint openedAt;
+    PressInOpenMenu(Qt::Key_V, openedAt);
+    EXPECT_EQ(menu.GetSubMenu(0)->TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, owner), ID_TRAY_VERSION);
+    PressInOpenMenu(Qt::Key_Escape, openedAt);
+    menu.GetSubMenu(0)->TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, owner);
+    UiQueue::DispatchPostedMessages();
+    UiQueue::UnregisterWindow(owner);
+    EXPECT_EQ(received, (std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, ID_TRAY_VERSION}}));
 }
 
 TEST(MainIcon, HasA32And16PixelImageOfAtMost16Colours) {

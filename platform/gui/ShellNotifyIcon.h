@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/WinDef.h"
+#include "platform/gui/IconResource.h"
+
+class TrayIcon;
+
+inline constexpr DWORD NIM_ADD = 0;
+inline constexpr DWORD NIM_MODIFY = 1;
+inline constexpr DWORD NIM_DELETE = 2;
+
+inline constexpr UINT NIF_MESSAGE = 0x01;
+inline constexpr UINT NIF_ICON = 0x02;
+inline constexpr UINT NIF_TIP = 0x04;
+inline constexpr UINT NIF_INFO = 0x10;
+
+inline constexpr DWORD NIIF_NONE = 0;
+
+// The size of the record's version-2 ANSI layout on the platform it comes from.
+inline constexpr DWORD NOTIFYICONDATAA_V2_SIZE = 488;
+
+// The shell's record of one tray icon: the fields of the version-2 ANSI record. Texts are CP932
+// ended by a zero byte within their field.
+struct NOTIFYICONDATA {
+    DWORD cbSize; // carried, not examined: the layout is this layer's own
+    HWND hWnd;
+    UINT uID;
+    UINT uFlags;
+    UINT uCallbackMessage;
+    HICON hIcon;
+    char szTip[128];
+    DWORD dwState; // not offered: no NIF_STATE
+    DWORD dwStateMask;
+    char szInfo[256];
+    UINT uTimeout;
+    char szInfoTitle[64];
+    DWORD dwInfoFlags; // NIIF_NONE only: balloons carry no icon
+};
+
+// The tray icon named by hWnd and uID. NIM_ADD makes it (FALSE when it exists already) and
+// NIM_MODIFY changes it (FALSE when it does not exist), each by the fields that uFlags names;
+// NIM_DELETE removes it (FALSE when it does not exist).
+// - NIF_MESSAGE: presses and balloon clicks are posted to hWnd as uCallbackMessage, with uID in
+//   wParam and the code in lParam (WM_LBUTTONDOWN, WM_RBUTTONDOWN, NIN_BALLOONUSERCLICK, ...).
+// - NIF_ICON, NIF_TIP: the icon and the tooltip szTip.
+// - NIF_INFO: a non-empty szInfo shows a balloon titled szInfoTitle for about uTimeout ms.
+// An icon made while the desktop has no tray host is shown as soon as one appears.
+// User-interface thread only.
+BOOL Shell_NotifyIcon(DWORD dwMessage, NOTIFYICONDATA* lpData);
+
+// Test seam: the icon kept for hWnd and uID; null when there is none.
+TrayIcon* FindNotifyIcon(HWND hWnd, UINT uID);
