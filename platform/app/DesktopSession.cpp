@@ -1,0 +1,20 @@
+#include "platform/app/DesktopSession.h"
+
+#include "platform/app/CWnd.h"
+#include "platform/gui/GuiApplication.h"
+#include "platform/gui/SkipTaskbar.h"
+#include "platform/gui/TrayHostWatcher.h"
+#include "platform/gui/UiQueuePump.h"
+#include "platform/thread/Messages.h"
+
+DesktopSession::DesktopSession(int& argc, char** argv)
+    : m_app(std::make_unique<GuiApplication>(argc, argv)),
+      m_pump(std::make_unique<UiQueuePump>()),
+      m_watcher(std::make_unique<TrayHostWatcher>(&DesktopSession::AnnounceTrayHost)) {}
+
+DesktopSession::~DesktopSession() = default;
+
+void DesktopSession::AnnounceTrayHost() {
+    RefreshSkipTaskbarMarks();
+    CWnd::SendToAllWindows(RegisterWindowMessage("TaskbarCreated"));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+class GuiApplication;
+class TrayHostWatcher;
+class UiQueuePump;
+
+// The desktop side of the framework for the process: Qt's application object, the window queue
+// fed into its event loop, and each tray host that appears announced to every window as the
+// registered message "TaskbarCreated".
+class DesktopSession {
+public:
+    // Without a display to open, prints one line naming the reason and ends the process with
+    // status 1.
+    DesktopSession(int& argc, char** argv);
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // What a tray host's arrival sets off; also for tests.
+    static void AnnounceTrayHost();
+
+private:
+    std::unique_ptr<GuiApplication> m_app;
+    std::unique_ptr<UiQueuePump> m_pump;
+    std::unique_ptr<TrayHostWatcher> m_watcher;
+};
