@@ -1,0 +1,124 @@
+#include "ui/CChildDlg.h"
+
+#include "platform/core/Cp932.h"
+#include "platform/gui/AnimatedRects.h"
+#include "platform/gui/CMenu.h"
+#include "platform/gui/Resources.h"
+#include "platform/gui/ScreenMetrics.h"
+#include "platform/gui/TrayHost.h"
+#include "platform/thread/Messages.h"
+#include "res/Resource.h"
+#include "res/Texts.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT kBalloonTimeoutMs = 1000;
+
+// The text, cut to fit the field with its zero byte, never inside a character.
+template <std::size_t N> void CopyField(char (&field)[N], const CString& text) {
+    const std::size_t length = Cp932::BoundaryAtMost(text.View(), N - 1);
+    std::memcpy(field, text.GetString(), length);
+    field[length] = '\0';
+}
+
+} // namespace
+
+UINT CChildDlg::s_uTaskbarCreated = 0;
+
+// The first add shows no balloon; every later add or modify carries the balloon fields.
+void CChildDlg::InitTrayIcon() {
+    m_nid.cbSize = NOTIFYICONDATAA_V2_SIZE;
+    m_nid.hWnd = m_hWnd;
+    m_nid.uID = 0;
+    m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    m_nid.hIcon = LoadIcon(IDR_MAINFRAME);
+    m_nid.uCallbackMessage = WM_TRAYICON;
+    m_nid.uTimeout = kBalloonTimeoutMs;
+    m_nid.dwInfoFlags = NIIF_NONE;
+    CopyField(m_nid.szInfo, "");
+    CopyField(m_nid.szInfoTitle, "IP Address");
+    CopyField(m_nid.szTip, IDS_APP_CAPTION);
+    Shell_NotifyIcon(NIM_ADD, &m_nid);
+    m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO;
+}
+
+void CChildDlg::UpdateTrayInfo(const CString& strGlobal, const CString& strLocal) {
+    CString strInfo;
+    strInfo.Format("GlobalIP:%s\r\nLocalIP:%s", strGlobal.GetString(), strLocal.GetString());
+    CopyField(m_nid.szInfo, strInfo);
+    CString strTip;
+    strTip.Format("%s \r\n%s", IDS_APP_CAPTION, strInfo.GetString());
+    CopyField(m_nid.szTip, strTip);
+    Shell_NotifyIcon(NIM_MODIFY, &m_nid);
+}
+
+void CChildDlg::RemoveTrayIcon() {
+    Shell_NotifyIcon(NIM_DELETE, &m_nid);
+}
+
+LRESULT CChildDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        s_uTaskbarCreated = RegisterWindowMessage("TaskbarCreated");
+    } else if (message == WM_TRAYICON) {
+        OnTrayNotify(lParam);
+    } else if (s_uTaskbarCreated != 0 && message == s_uTaskbarCreated) {
+        // The icon comes back with its current tooltip, and with the last balloon once a
+        // change was recorded.
+        Shell_NotifyIcon(NIM_DELETE, &m_nid);
+        Shell_NotifyIcon(NIM_ADD, &m_nid);
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CChildDlg::OnTrayNotify(LPARAM lParam) {
+    POINT pt{0, 0};
+    GetCursorPos(&pt);
+    if (lParam == WM_RBUTTONDOWN) {
+        SetForegroundWindow();
+        CMenu menu;
+        menu.LoadMenu(IDR_TRAYMENU);
+        if (CMenu* pPopup = menu.GetSubMenu(0))
+            pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, m_hWnd);
+    } else if (lParam == WM_LBUTTONDOWN || lParam == NIN_BALLOONUSERCLICK) {
+        ToggleWindow();
+    }
+}
+
+void CChildDlg::ToggleWindow() {
+    const int cx = GetSystemMetrics(SM_CXSCREEN);
+    const int cy = GetSystemMetrics(SM_CYSCREEN);
+    const RECT corner{cx, cy, cx, cy};
+    RECT rcWindow;
+    GetWindowRect(&rcWindow);
+    // Only these four tests: a window past the right or bottom edge, or partly above the top
+    // edge with its bottom on screen, stays where it is.
+    if (rcWindow.bottom < 0 || rcWindow.left < 0 || rcWindow.left > cx || rcWindow.top > cy) {
+        CenterWindow();
+        GetWindowRect(&rcWindow);
+    }
+    if (m_nWindowState == WINDOW_HIDDEN) {
+        DrawAnimatedRects(IDANI_CAPTION, &corner, &rcWindow);
+        ShowWindow(SW_SHOW);
+        SetForegroundWindow();
+        m_nWindowState = WINDOW_SHOWN;
+    } else {
+        DrawAnimatedRects(IDANI_CAPTION, &rcWindow, &corner);
+        ShowWindow(SW_HIDE);
+        m_nWindowState = WINDOW_HIDDEN;
+    }
+}
+
+// Visible but wholly above and to the left of the primary screen, the window is not shown by
+// the modal loop and counts as hidden. Linux: without a tray host nothing could bring it back,
+// so it starts shown.
+void CChildDlg::MoveOffScreen() {
+    if (!TrayHostExists())
+        return;
+    RECT rc;
+    GetWindowRect(&rc);
+    SetWindowPos(nullptr, rc.left - rc.right, rc.top - rc.bottom, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    m_nWindowState = WINDOW_HIDDEN;
+}
