@@ -2,7 +2,11 @@
 
 #include "records/CAppFiles.h"
 
-// The application: its files now; its start-up with the windows comes with the desktop shell.
-class CVelmApp : public CAppFiles {};
+// The application: prepares its files, then runs the hidden host window, inside which the main
+// window runs; when that ends, so does the program.
+class CVelmApp : public CAppFiles {
+public:
+    BOOL InitInstance() override;
+};
 
 extern CVelmApp theApp;

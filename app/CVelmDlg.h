@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/app/CDialog.h"
+#include "platform/gui/IconResource.h"
+
+// The host window: never shown. It runs the main window modally inside its own initialisation
+// and ends with the main window's result. As the application's main window it owns the main
+// window, which therefore has no taskbar entry.
+class CVelmDlg : public CDialog {
+public:
+    explicit CVelmDlg(CWnd* pParent = nullptr);
+
+protected:
+    BOOL OnInitDialog() override;
+
+    HICON m_hIcon;
+};
