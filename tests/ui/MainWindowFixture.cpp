@@ -1,0 +1,156 @@
+#include "tests/ui/MainWindowFixture.h"
+
+#include "platform/files/ExecutablePath.h"
+#include "platform/gui/DialogWidget.h"
+#include "platform/gui/DialogWindow.h"
+#include "platform/gui/TrayHost.h"
+#include "platform/gui/UiQueuePump.h"
+#include "platform/net/NetTestSeams.h"
+#include "platform/thread/ThreadState.h"
+#include "platform/thread/UiQueue.h"
+#include "res/Resource.h"
+#include "tests/gui/GuiTestApp.h"
+#include "tests/support/RefusingPort.h"
+
+#include <QAbstractButton>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace ui_test {
+
+namespace {
+
+void EnsureDesktop() {
+    EnsureGuiApp();
+    // Never destroyed, like the application object.
+    static const UiQueuePump* const pump = new UiQueuePump;
+    (void)pump;
+}
+
+void Route(int url1Port, int url2Port) {
+    NetTestSeams::ConnectTo("checkip.dyndns.com:80", url1Port);
+    NetTestSeams::ConnectTo("checkip.dyndns.org:80", url2Port);
+}
+
+// Between tests both check hosts lead to a refusing port, never to the real hosts: a stopped
+// worker may still be on its way out.
+void RouteToNowhere() {
+    static const test_support::RefusingPort* const nowhere = new test_support::RefusingPort;
+    Route(nowhere->Port(), nowhere->Port());
+}
+
+} // namespace
+
+std::string PageFor(const std::string& address) {
+    return "<html><body>Current IP Address: " + address + "</body></html>\r\n";
+}
+
+std::string CTestChildDlg::ControlText(int id) const {
+    return Window()->GetDlgItemText(id);
+}
+
+void CTestChildDlg::Click(int id) {
+    qobject_cast<QAbstractButton*>(Window()->Widget().Control(id))->click();
+}
+
+LRESULT CTestChildDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER)
+        ++m_nTicks;
+    if (message == WM_COMMAND && (wParam == IDCANCEL || wParam == ID_TRAY_EXIT))
+        m_bExitCommand = true;
+    if (message == WM_DESTROY) {
+        m_bVisibleAtDestroy = Window()->IsWindowVisible();
+        if (m_pWorker)
+            m_nWorkerThreadID = m_pWorker->m_nThreadID;
+    }
+    const LRESULT result = CChildDlg::WindowProc(message, wParam, lParam);
+    if (message == WM_CHECKDONE)
+        ++m_nReports;
+    return result;
+}
+
+BOOL CTestChildDlg::OnInitDialog() {
+    const BOOL bResult = CChildDlg::OnInitDialog();
+    QTimer::singleShot(0, [this] {
+        if (m_inLoop)
+            m_inLoop(*this);
+        if (!m_bExitCommand)
+            EndDialog(kLeftRunning);
+    });
+    return bResult;
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    poll.start(5);
+    loop.exec();
+    return done();
+}
+
+void MainWindowTest::SetUp() {
+    EnsureDesktop();
+    OverrideExecutablePath(m_dir.Path("pironea").c_str());
+    m_app.SetupFiles();
+    OverrideTrayHostExists(true);
+    Route(com.Port(), org.Port());
+    Serve(PageFor(kAddress));
+    NetTestSeams::InjectNameService({"pironea-test", {{192, 168, 1, 20}}, {}});
+}
+
+void MainWindowTest::TearDown() {
+    // The stopped workers end by themselves; none may outlive the routes to the local servers.
+    for (DWORD id : m_workerThreads)
+        EXPECT_TRUE(WaitUntil([id] { return !ThreadState::Find(id); })) << "worker " << id;
+    RouteToNowhere();
+    OverrideTrayHostExists(std::nullopt);
+    OverrideExecutablePath(nullptr);
+}
+
+INT_PTR MainWindowTest::Run(const std::function<void(CTestChildDlg&)>& script,
+                            CTestChildDlg* pDlg) {
+    CTestChildDlg own;
+    CTestChildDlg& dlg = pDlg ? *pDlg : own;
+    dlg.m_inLoop = script;
+    const INT_PTR nResult = dlg.DoModal();
+    if (dlg.m_nWorkerThreadID)
+        m_workerThreads.push_back(dlg.m_nWorkerThreadID);
+    return nResult;
+}
+
+void MainWindowTest::Tick(CTestChildDlg& dlg) {
+    EXPECT_TRUE(WaitUntil([&] {
+        return !dlg.m_pWorker ||
+               (!dlg.m_pWorker->m_bBusy && !UiQueue::HasPostedMessage(dlg.m_hWnd, WM_CHECKDONE));
+    }));
+    dlg.SendMessage(WM_TIMER, IDT_CHECK);
+}
+
+void MainWindowTest::TakeOverTheTimer(CTestChildDlg& dlg) {
+    dlg.KillTimer(IDT_CHECK);
+    dlg.m_nInterval = 3600 * 1000;
+}
+
+bool MainWindowTest::TickAndWaitForReport(CTestChildDlg& dlg) {
+    Tick(dlg);
+    const int nReports = dlg.m_nReports + 1;
+    return WaitUntil([&] { return dlg.m_nReports >= nReports; });
+}
+
+void MainWindowTest::Serve(const std::string& page) {
+    com.Serve(test_support::Response::Page(page));
+    org.Serve(test_support::Response::Page(page));
+}
+
+void MainWindowTest::WriteSettings(const std::string& hideAtStartup) {
+    WriteBytes(m_dir.Path("appini.ini"), "[FRAME]\r\nFIRSTHIDEWINDOW=" + hideAtStartup + "\r\n");
+}
+
+} // namespace ui_test

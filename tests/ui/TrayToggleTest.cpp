@@ -1,0 +1,263 @@
+#include "tests/ui/MainWindowFixture.h"
+
+#include "platform/app/DesktopSession.h"
+#include "platform/gui/DialogWidget.h"
+#include "platform/gui/DialogWindow.h"
+#include "platform/gui/ScreenMetrics.h"
+#include "platform/gui/TrayHost.h"
+#include "platform/gui/TrayIcon.h"
+#include "platform/thread/UiQueue.h"
+#include "res/Resource.h"
+#include "res/Texts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace ui_test {
+namespace {
+
+TrayIcon* IconOf(const CTestChildDlg& dlg) {
+    return FindNotifyIcon(dlg.m_hWnd, 0);
+}
+
+RECT WindowRect(const CTestChildDlg& dlg) {
+    RECT r;
+    dlg.GetWindowRect(&r);
+    return r;
+}
+
+bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The same place give or take the frame's width, by which Qt may shift a window partly off the
+// screen when it shows it again.
+bool IsNear(const RECT& a, const RECT& b) {
+    constexpr LONG kFrame = 4;
+    return std::abs(a.left - b.left) <= kFrame && std::abs(a.top - b.top) <= kFrame &&
+           a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
+}
+
+// Presses `key` in the tray menu as soon as it is open, until the returned object goes.
+std::unique_ptr<QTimer> PressInMenuOnceOpen(Qt::Key key) {
+    auto poll = std::make_unique<QTimer>();
+    QObject::connect(poll.get(), &QTimer::timeout, [key, timer = poll.get()] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu)
+            return;
+        timer->stop();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QKeySequence(key).toString());
+        QApplication::sendEvent(menu, &press);
+    });
+    poll->start(5);
+    return poll;
+}
+
+// Waits for the window to settle in the state, visible or not.
+bool WaitForState(CTestChildDlg& dlg, int nState) {
+    return WaitUntil([&] {
+        return dlg.m_nWindowState == nState &&
+               dlg.Win().IsWindowVisible() == (nState == WINDOW_SHOWN);
+    });
+}
+
+class TrayToggleTest : public MainWindowTest {};
+
+// A left press on the icon and a click on the balloon toggle the window; other presses do not.
+TEST_F(TrayToggleTest, PressesOnTheIconAndTheBalloonToggleTheWindow) {
+    Run([&](CTestChildDlg& dlg) {
+        ASSERT_NE(IconOf(dlg), nullptr);
+        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        ASSERT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
+        IconOf(dlg)->Native().activated(QSystemTrayIcon::MiddleClick);
+        IconOf(dlg)->Native().activated(QSystemTrayIcon::DoubleClick);
+        ASSERT_TRUE(WaitUntil([&] { return !UiQueue::HasPostedMessage(dlg.m_hWnd, WM_TRAYICON); }));
+        EXPECT_EQ(dlg.m_nWindowState, WINDOW_HIDDEN);
+        IconOf(dlg)->Native().messageClicked();
+        ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
+        // The close box and the hide button hide it too; neither ends the program.
+        dlg.Win().Widget().close();
+        EXPECT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
+        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
+        dlg.Click(IDC_BUTTON_HIDE);
+        EXPECT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
+    });
+}
+
+struct PlacementCase {
+    const char* name;
+    // Where the window is put, given its centred place and the primary screen's size.
+    POINT (*place)(const RECT& centred, int cx, int cy);
+    bool bCentred;
+};
+
+class Placement : public MainWindowTest, public testing::WithParamInterface<PlacementCase> {};
+
+// Hidden and shown again, a window goes back to the centre only when it was off the left edge,
+// wholly above, or beyond the right or bottom edge of the primary screen.
+TEST_P(Placement, ToggledTwice) {
+    const PlacementCase& c = GetParam();
+    Run([&](CTestChildDlg& dlg) {
+        const POINT p = c.place(WindowRect(dlg), GetSystemMetrics(SM_CXSCREEN),
+                                GetSystemMetrics(SM_CYSCREEN));
+        dlg.SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        const RECT placed = WindowRect(dlg);
+        dlg.SendMessage(WM_CLOSE);
+        ASSERT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
+        dlg.SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
+        ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
+        const RECT shown = WindowRect(dlg);
+        if (c.bCentred)
+            dlg.CenterWindow(); // where the centre is once the frame is known
+        EXPECT_TRUE(c.bCentred ? shown == WindowRect(dlg) : IsNear(shown, placed));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, Placement,
+    testing::Values(
+        PlacementCase{"moved_on_screen",
+                      [](const RECT& r, int, int) { return POINT{r.left + 30, r.top + 20}; }, false},
+        PlacementCase{"off_the_left_edge", [](const RECT& r, int, int) { return POINT{-20, r.top}; },
+                      true},
+        PlacementCase{"above_with_its_bottom_on_screen",
+                      [](const RECT& r, int, int) { return POINT{r.left, -50}; }, false},
+        PlacementCase{"wholly_above",
+                      [](const RECT& r, int, int) { return POINT{r.left, r.top - r.bottom - 10}; },
+                      true},
+        PlacementCase{"past_the_right_edge",
+                      [](const RECT& r, int cx, int) { return POINT{cx - 50, r.top}; }, false},
+        PlacementCase{"beyond_the_right_edge",
+                      [](const RECT& r, int cx, int) { return POINT{cx + 10, r.top}; }, true},
+        PlacementCase{"beyond_the_bottom_edge",
+                      [](const RECT& r, int, int cy) { return POINT{r.left, cy + 10}; }, true}),
+    [](const testing::TestParamInfo<PlacementCase>& c) { return std::string(c.param.name); });
+
+// Started hidden, the window comes up centred at the first press, in front.
+TEST_F(TrayToggleTest, StartedHiddenTheFirstPressBringsTheWindowCentred) {
+    WriteSettings("1");
+    Run([&](CTestChildDlg& dlg) {
+        EXPECT_EQ(dlg.m_nWindowState, WINDOW_HIDDEN);
+        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
+        const RECT shown = WindowRect(dlg);
+        dlg.CenterWindow();
+        EXPECT_TRUE(WindowRect(dlg) == shown);
+    });
+}
+
+TEST_F(TrayToggleTest, TheMenusVersionItemShowsTheVersionBox) {
+    QString title, text;
+    QTimer closeBox;
+    QObject::connect(&closeBox, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        }
+    });
+    closeBox.start(5);
+    Run([&](CTestChildDlg& dlg) {
+        auto press = PressInMenuOnceOpen(Qt::Key_V);
+        IconOf(dlg)->Native().activated(QSystemTrayIcon::Context);
+        EXPECT_TRUE(WaitUntil([&] { return !title.isEmpty(); }));
+    });
+    EXPECT_EQ(title, QStringLiteral("pironea"));
+    EXPECT_EQ(text, QStringLiteral("ピロネア ver1.6.0.0"));
+}
+
+// The menu's exit item ends the program with IDOK, without showing the hidden window, and the
+// icon goes with the window.
+TEST_F(TrayToggleTest, TheMenusExitItemEndsTheProgramWhileTheWindowIsHidden) {
+    CTestChildDlg dlg;
+    HWND hWnd = nullptr;
+    const INT_PTR nResult = Run(
+        [&](CTestChildDlg& d) {
+            hWnd = d.m_hWnd;
+            d.SendMessage(WM_CLOSE);
+            ASSERT_TRUE(WaitForState(d, WINDOW_HIDDEN));
+            auto press = PressInMenuOnceOpen(Qt::Key_X);
+            IconOf(d)->Native().activated(QSystemTrayIcon::Context);
+            EXPECT_TRUE(WaitUntil([&] { return d.m_bExitCommand; }));
+        },
+        &dlg);
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_FALSE(dlg.m_bVisibleAtDestroy);
+    EXPECT_EQ(FindNotifyIcon(hWnd, 0), nullptr);
+}
+
+TEST_F(TrayToggleTest, EscAndTheExitButtonEndTheProgramWithCancel) {
+    EXPECT_EQ(Run([](CTestChildDlg& dlg) { dlg.Win().Widget().reject(); }), IDCANCEL);
+    EXPECT_EQ(Run([](CTestChildDlg& dlg) { dlg.Click(IDCANCEL); }), IDCANCEL);
+}
+
+// A tray host that appears, or comes back, gets the icon with its current tooltip.
+TEST_F(TrayToggleTest, TheIconComesBackWhenATrayHostAppears) {
+    Run([&](CTestChildDlg& dlg) {
+        TakeOverTheTimer(dlg);
+        Shell_NotifyIcon(NIM_DELETE, &dlg.m_nid); // the host went away with it
+        DesktopSession::AnnounceTrayHost();
+        ASSERT_NE(IconOf(dlg), nullptr);
+        EXPECT_EQ(IconOf(dlg)->Native().toolTip(), QStringLiteral("ピロネア ver1.6.0.0"));
+
+        ASSERT_TRUE(TickAndWaitForReport(dlg));
+        Shell_NotifyIcon(NIM_DELETE, &dlg.m_nid);
+        DesktopSession::AnnounceTrayHost();
+        ASSERT_NE(IconOf(dlg), nullptr);
+        EXPECT_EQ(IconOf(dlg)->Native().toolTip().toStdString(),
+                  "ピロネア ver1.6.0.0 \nGlobalIP:" + kAddress + "\nLocalIP:" + kLocalAddress);
+        EXPECT_TRUE(dlg.m_nid.uFlags & NIF_INFO); // with the last balloon
+    });
+}
+
+// Without a tray host nothing could bring a hidden window back: the close box and the hide
+// button minimise it instead, until a tray host appears.
+TEST_F(TrayToggleTest, WithoutATrayHostTheWindowIsMinimisedInstead) {
+    OverrideTrayHostExists(false);
+    Run([&](CTestChildDlg& dlg) {
+        dlg.Win().Widget().close();
+        EXPECT_TRUE(dlg.Win().Widget().isMinimized());
+        EXPECT_TRUE(dlg.Win().IsWindowVisible());
+        EXPECT_EQ(dlg.m_nWindowState, WINDOW_SHOWN);
+        dlg.ShowWindow(SW_SHOW);
+        EXPECT_FALSE(dlg.Win().Widget().isMinimized());
+        dlg.Click(IDC_BUTTON_HIDE);
+        EXPECT_TRUE(dlg.Win().Widget().isMinimized());
+
+        OverrideTrayHostExists(true);
+        DesktopSession::AnnounceTrayHost();
+        dlg.Click(IDC_BUTTON_HIDE);
+        ASSERT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
+        dlg.SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
+        ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
+        EXPECT_FALSE(dlg.Win().Widget().isMinimized());
+    });
+}
+
+// The tray texts are cut to their fields, never inside a character.
+TEST_F(TrayToggleTest, LongTrayTextsAreCutAtCharacterBoundaries) {
+    std::string global = "A";
+    for (int i = 0; i < 150; ++i)
+        global += "\x8E\xE6"; // "取"
+    const std::string balloon = "GlobalIP:" + global + "\r\nLocalIP:" + kLocalAddress;
+    const std::string tip = std::string(IDS_APP_CAPTION) + " \r\n" + balloon;
+    Run([&](CTestChildDlg& dlg) {
+        dlg.UpdateTrayInfo(CString(global), CString(kLocalAddress));
+        // Byte 254 of the balloon and byte 126 of the tooltip begin a two-byte character.
+        EXPECT_EQ(std::string(dlg.m_nid.szInfo), balloon.substr(0, 254));
+        EXPECT_EQ(std::string(dlg.m_nid.szTip), tip.substr(0, 126));
+    });
+}
+
+} // namespace
+} // namespace ui_test
