@@ -91,8 +91,8 @@ void CChildDlg::OnTimer(UINT_PTR nIDEvent) {
 void CChildDlg::StartWorker() {
     CGetIPAddressThread* pWorker = nullptr;
     try {
-        pWorker = static_cast<CGetIPAddressThread*>(
-            RUNTIME_CLASS(CGetIPAddressThread)->CreateObject());
+        pWorker =
+            static_cast<CGetIPAddressThread*>(RUNTIME_CLASS(CGetIPAddressThread)->CreateObject());
         m_pWorker = pWorker;
         if (pWorker) {
             pWorker->m_hTargetWnd = m_hWnd;

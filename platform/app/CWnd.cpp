@@ -49,8 +49,9 @@ BOOL CWnd::CreateFromTemplate(UINT nIDTemplate, bool bOwned) {
     m_pWindow = DialogWindow::Create(nIDTemplate, bOwned, std::move(events));
     if (!m_pWindow)
         return FALSE;
-    m_hWnd = UiQueue::RegisterWindow(
-        [this](UINT message, WPARAM wParam, LPARAM lParam) { WindowProc(message, wParam, lParam); });
+    m_hWnd = UiQueue::RegisterWindow([this](UINT message, WPARAM wParam, LPARAM lParam) {
+        WindowProc(message, wParam, lParam);
+    });
     Windows().push_back(this);
     return TRUE;
 }

@@ -8,8 +8,7 @@
 #include "platform/thread/Messages.h"
 
 DesktopSession::DesktopSession(int& argc, char** argv)
-    : m_app(std::make_unique<GuiApplication>(argc, argv)),
-      m_pump(std::make_unique<UiQueuePump>()),
+    : m_app(std::make_unique<GuiApplication>(argc, argv)), m_pump(std::make_unique<UiQueuePump>()),
       m_watcher(std::make_unique<TrayHostWatcher>(&DesktopSession::AnnounceTrayHost)) {}
 
 DesktopSession::~DesktopSession() = default;
