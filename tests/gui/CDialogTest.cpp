@@ -76,9 +76,7 @@ protected:
             QTimer::singleShot(0, [this] { m_inLoop(*this); });
         return bResult;
     }
-    void DoDataExchange(CDataExchange* pDX) override {
-        DDX_Check(pDX, m_nCheckControl, m_nCheck);
-    }
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Check(pDX, m_nCheckControl, m_nCheck); }
 };
 
 class DialogTest : public testing::Test {

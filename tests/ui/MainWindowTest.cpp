@@ -23,20 +23,22 @@ namespace {
 using test_support::Response;
 
 const std::string kLogLines = "2024/03/15 08:07:05 :\x83\x4F\x83\x8D\x81\x5B\x83\x6F\x83\x8B"
-                              "192.0.2.1:\x83\x8D\x81\x5B\x83\x4A\x83\x8B" "10.0.0.1\r\n"
+                              "192.0.2.1:\x83\x8D\x81\x5B\x83\x4A\x83\x8B"
+                              "10.0.0.1\r\n"
                               "2024/03/14 08:07:05 :\x83\x4F\x83\x8D\x81\x5B\x83\x6F\x83\x8B"
-                              "192.0.2.2:\x83\x8D\x81\x5B\x83\x4A\x83\x8B" "10.0.0.1\r\n";
+                              "192.0.2.2:\x83\x8D\x81\x5B\x83\x4A\x83\x8B"
+                              "10.0.0.1\r\n";
 
 // A history line for the texts, without its time stamp.
 std::string LineTail(const std::string& global, const std::string& local) {
-    return " :\x83\x4F\x83\x8D\x81\x5B\x83\x6F\x83\x8B" + global + ":\x83\x8D\x81\x5B\x83\x4A\x83\x8B" +
-           local + "\r\n";
+    return " :\x83\x4F\x83\x8D\x81\x5B\x83\x6F\x83\x8B" + global +
+           ":\x83\x8D\x81\x5B\x83\x4A\x83\x8B" + local + "\r\n";
 }
 
 bool IsStampedLine(const std::string& line, const std::string& global, const std::string& local) {
     static const std::regex stamp(R"(^\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})");
-    return line.size() == 19 + LineTail(global, local).size() &&
-           std::regex_search(line, stamp) && line.substr(19) == LineTail(global, local);
+    return line.size() == 19 + LineTail(global, local).size() && std::regex_search(line, stamp) &&
+           line.substr(19) == LineTail(global, local);
 }
 
 std::string Text(const CString& text) {
@@ -141,8 +143,8 @@ TEST_F(MainWindowTest, TheFirstTickStartsTheWorkerWhoseReportIsRecorded) {
         const std::string balloon = "GlobalIP:" + kAddress + "\r\nLocalIP:" + kLocalAddress;
         EXPECT_EQ(dlg.m_nid.szInfo, balloon);
         EXPECT_EQ(dlg.m_nid.szTip, std::string(IDS_APP_CAPTION) + " \r\n" + balloon);
-        EXPECT_EQ(TrayTip(dlg), "ピロネア ver1.6.0.0 \nGlobalIP:" + kAddress +
-                                    "\nLocalIP:" + kLocalAddress);
+        EXPECT_EQ(TrayTip(dlg),
+                  "ピロネア ver1.6.0.0 \nGlobalIP:" + kAddress + "\nLocalIP:" + kLocalAddress);
         EXPECT_EQ(com.Requests().size(), 1u);
     });
 }

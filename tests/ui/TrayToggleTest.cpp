@@ -108,8 +108,8 @@ class Placement : public MainWindowTest, public testing::WithParamInterface<Plac
 TEST_P(Placement, ToggledTwice) {
     const PlacementCase& c = GetParam();
     Run([&](CTestChildDlg& dlg) {
-        const POINT p = c.place(WindowRect(dlg), GetSystemMetrics(SM_CXSCREEN),
-                                GetSystemMetrics(SM_CYSCREEN));
+        const POINT p =
+            c.place(WindowRect(dlg), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
         dlg.SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         const RECT placed = WindowRect(dlg);
         dlg.SendMessage(WM_CLOSE);
@@ -125,22 +125,41 @@ TEST_P(Placement, ToggledTwice) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, Placement,
-    testing::Values(
-        PlacementCase{"moved_on_screen",
-                      [](const RECT& r, int, int) { return POINT{r.left + 30, r.top + 20}; }, false},
-        PlacementCase{"off_the_left_edge", [](const RECT& r, int, int) { return POINT{-20, r.top}; },
-                      true},
-        PlacementCase{"above_with_its_bottom_on_screen",
-                      [](const RECT& r, int, int) { return POINT{r.left, -50}; }, false},
-        PlacementCase{"wholly_above",
-                      [](const RECT& r, int, int) { return POINT{r.left, r.top - r.bottom - 10}; },
-                      true},
-        PlacementCase{"past_the_right_edge",
-                      [](const RECT& r, int cx, int) { return POINT{cx - 50, r.top}; }, false},
-        PlacementCase{"beyond_the_right_edge",
-                      [](const RECT& r, int cx, int) { return POINT{cx + 10, r.top}; }, true},
-        PlacementCase{"beyond_the_bottom_edge",
-                      [](const RECT& r, int, int cy) { return POINT{r.left, cy + 10}; }, true}),
+    testing::Values(PlacementCase{"moved_on_screen",
+                                  [](const RECT& r, int, int) {
+                                      return POINT{r.left + 30, r.top + 20};
+                                  },
+                                  false},
+                    PlacementCase{"off_the_left_edge",
+                                  [](const RECT& r, int, int) {
+                                      return POINT{-20, r.top};
+                                  },
+                                  true},
+                    PlacementCase{"above_with_its_bottom_on_screen",
+                                  [](const RECT& r, int, int) {
+                                      return POINT{r.left, -50};
+                                  },
+                                  false},
+                    PlacementCase{"wholly_above",
+                                  [](const RECT& r, int, int) {
+                                      return POINT{r.left, r.top - r.bottom - 10};
+                                  },
+                                  true},
+                    PlacementCase{"past_the_right_edge",
+                                  [](const RECT& r, int cx, int) {
+                                      return POINT{cx - 50, r.top};
+                                  },
+                                  false},
+                    PlacementCase{"beyond_the_right_edge",
+                                  [](const RECT& r, int cx, int) {
+                                      return POINT{cx + 10, r.top};
+                                  },
+                                  true},
+                    PlacementCase{"beyond_the_bottom_edge",
+                                  [](const RECT& r, int, int cy) {
+                                      return POINT{r.left, cy + 10};
+                                  },
+                                  true}),
     [](const testing::TestParamInfo<PlacementCase>& c) { return std::string(c.param.name); });
 
 // Started hidden, the window comes up centred at the first press, in front.
