@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <ostream>
 #include <string>
 
 namespace ui_test {
@@ -62,6 +63,10 @@ struct InitCase {
     bool bOffScreen;
     UINT nCheckBox;
 };
+
+void PrintTo(const InitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Initialisation : public MainWindowTest, public testing::WithParamInterface<InitCase> {};
 

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace ui_test {
@@ -100,6 +101,10 @@ struct PlacementCase {
     POINT (*place)(const RECT& centred, int cx, int cy);
     bool bCentred;
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Placement : public MainWindowTest, public testing::WithParamInterface<PlacementCase> {};
 
