@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/app/CDialog.h"
+#include "platform/gui/CDialog.h"
 #include "platform/gui/IconResource.h"
 
 // The host window: never shown. It runs the main window modally inside its own initialisation

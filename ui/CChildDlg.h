@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/app/CDialog.h"
+#include "platform/gui/CDialog.h"
 #include "platform/core/CString.h"
 #include "platform/gui/CButton.h"
 #include "platform/gui/ShellNotifyIcon.h"

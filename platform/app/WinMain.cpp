@@ -1,5 +1,5 @@
 #include "platform/app/CWinApp.h"
-#include "platform/app/DesktopSession.h"
+#include "platform/gui/DesktopSession.h"
 
 #include <cstdlib>
 

@@ -59,7 +59,3 @@ GuiApplication::GuiApplication(int& argc, char** argv) : m_app(OpenDisplay(argc,
 }
 
 GuiApplication::~GuiApplication() = default;
-
-bool GuiApplication::Exists() {
-    return QApplication::instance() != nullptr;
-}

@@ -15,9 +15,6 @@ public:
     GuiApplication(const GuiApplication&) = delete;
     GuiApplication& operator=(const GuiApplication&) = delete;
 
-    // Whether the process has its desktop session now.
-    static bool Exists();
-
 private:
     std::unique_ptr<QApplication> m_app;
 };

@@ -1,9 +1,10 @@
 #include "platform/app/AfxMessageBox.h"
-#include "platform/app/CDialog.h"
+#include "platform/gui/CDialog.h"
 #include "platform/app/CWinApp.h"
 #include "platform/files/ExecutablePath.h"
 #include "platform/gui/DDX.h"
 #include "platform/gui/DialogWidget.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/gui/UiQueuePump.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
@@ -195,7 +196,7 @@ TEST_F(DialogTest, PostedMessagesArriveWhileAMessageBoxIsOpen) {
         QTimer::singleShot(0, [hWnd = d.m_hWnd] {
             std::thread([hWnd] { PostMessage(hWnd, WM_NOTE, 9, 0); }).join();
         });
-        AfxMessageBox("text", MB_OK);
+        ShowExclamationBox("text", "caption");
         d.EndDialog(IDOK);
     };
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -245,7 +246,9 @@ TEST_F(DialogTest, MessageBoxIsTitledWithTheExecutablesNameWithoutExtension) {
             box->accept();
         }
     });
+    AfxSetMessageBoxShow(&ShowExclamationBox); // as the desktop session does
     EXPECT_EQ(AfxMessageBox("text", MB_OK), IDOK);
+    AfxSetMessageBoxShow(nullptr);
     OverrideExecutablePath(nullptr);
     EXPECT_EQ(title, QStringLiteral("pironea"));
 }

@@ -3,13 +3,12 @@
 #include "platform/files/ExecutablePath.h"
 #include "platform/gui/DialogWidget.h"
 #include "platform/gui/DialogWindow.h"
+#include "platform/gui/DesktopSession.h"
 #include "platform/gui/TrayHost.h"
-#include "platform/gui/UiQueuePump.h"
 #include "platform/net/NetTestSeams.h"
 #include "platform/thread/ThreadState.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"
-#include "tests/gui/GuiTestApp.h"
 #include "tests/support/RefusingPort.h"
 
 #include <QAbstractButton>
@@ -20,11 +19,14 @@ namespace ui_test {
 
 namespace {
 
+// The program's own desktop session, on the platform CTest names (offscreen). Never destroyed:
+// Qt's application object must not end among the static destructors.
 void EnsureDesktop() {
-    EnsureGuiApp();
-    // Never destroyed, like the application object.
-    static const UiQueuePump* const pump = new UiQueuePump;
-    (void)pump;
+    static int argc = 1;
+    static char name[] = "test_ui";
+    static char* argv[] = {name, nullptr};
+    static const DesktopSession* const session = new DesktopSession(argc, argv);
+    (void)session;
 }
 
 void Route(int url1Port, int url2Port) {

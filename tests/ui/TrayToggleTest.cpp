@@ -1,6 +1,6 @@
 #include "tests/ui/MainWindowFixture.h"
 
-#include "platform/app/DesktopSession.h"
+#include "platform/gui/DesktopSession.h"
 #include "platform/gui/DialogWidget.h"
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/ScreenMetrics.h"

@@ -1,7 +1,9 @@
-#include "platform/app/DesktopSession.h"
+#include "platform/gui/DesktopSession.h"
 
-#include "platform/app/CWnd.h"
+#include "platform/app/AfxMessageBox.h"
+#include "platform/gui/CWnd.h"
 #include "platform/gui/GuiApplication.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/gui/SkipTaskbar.h"
 #include "platform/gui/TrayHostWatcher.h"
 #include "platform/gui/UiQueuePump.h"
@@ -9,9 +11,13 @@
 
 DesktopSession::DesktopSession(int& argc, char** argv)
     : m_app(std::make_unique<GuiApplication>(argc, argv)), m_pump(std::make_unique<UiQueuePump>()),
-      m_watcher(std::make_unique<TrayHostWatcher>(&DesktopSession::AnnounceTrayHost)) {}
+      m_watcher(std::make_unique<TrayHostWatcher>(&DesktopSession::AnnounceTrayHost)) {
+    AfxSetMessageBoxShow(&ShowExclamationBox);
+}
 
-DesktopSession::~DesktopSession() = default;
+DesktopSession::~DesktopSession() {
+    AfxSetMessageBoxShow(nullptr);
+}
 
 void DesktopSession::AnnounceTrayHost() {
     RefreshSkipTaskbarMarks();

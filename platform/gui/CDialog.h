@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/app/CWnd.h"
+#include "platform/gui/CWnd.h"
 
 // A modal dialog made from a template of the resources. Button 1 and Enter arrive as the
 // command IDOK, Esc and the close box as IDCANCEL; the class's map sends them to OnOK and

@@ -7,8 +7,8 @@ class TrayHostWatcher;
 class UiQueuePump;
 
 // The desktop side of the framework for the process: Qt's application object, the window queue
-// fed into its event loop, and each tray host that appears announced to every window as the
-// registered message "TaskbarCreated".
+// fed into its event loop, the message boxes, and each tray host that appears announced to
+// every window as the registered message "TaskbarCreated".
 class DesktopSession {
 public:
     // Without a display to open, prints one line naming the reason and ends the process with

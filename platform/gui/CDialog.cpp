@@ -1,4 +1,4 @@
-#include "platform/app/CDialog.h"
+#include "platform/gui/CDialog.h"
 
 #include "platform/app/CWinApp.h"
 

@@ -1,4 +1,4 @@
-#include "platform/app/CWnd.h"
+#include "platform/gui/CWnd.h"
 
 #include "platform/app/CWinApp.h"
 #include "platform/core/Exceptions.h"
