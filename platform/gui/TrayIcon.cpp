@@ -9,8 +9,24 @@ TrayIcon::TrayIcon(HICON icon, Notify notify) : m_icon(ToQIcon(icon)), m_notify(
     QObject::connect(&m_icon, &QSystemTrayIcon::activated, &m_icon,
                      [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
     QObject::connect(&m_icon, &QSystemTrayIcon::messageClicked, &m_icon,
-                     [this] { m_notify(NIN_BALLOONUSERCLICK); });
+                     [this] { BalloonClicked(); });
     m_icon.show();
+}
+
+// WORKAROUND: Qt's own tray icon for XEmbed trays reports any press on the icon while a
+// balloon shows as a click on the balloon too, just before the press itself. The balloon click
+// is therefore told from the event loop, unless a press came with it.
+void TrayIcon::BalloonClicked() {
+    m_bBalloonClickPending = true;
+    QMetaObject::invokeMethod(
+        &m_icon,
+        [this] {
+            if (!m_bBalloonClickPending)
+                return;
+            m_bBalloonClickPending = false;
+            m_notify(NIN_BALLOONUSERCLICK);
+        },
+        Qt::QueuedConnection);
 }
 
 QString TrayIcon::Shown(std::string_view cp932, std::size_t maxBytes) {
@@ -33,6 +49,7 @@ void TrayIcon::ShowBalloon(std::string_view title, std::string_view text, UINT t
 }
 
 void TrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
+    m_bBalloonClickPending = false;
     switch (reason) {
     case QSystemTrayIcon::Trigger:
         m_notify(WM_LBUTTONDOWN);

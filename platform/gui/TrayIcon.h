@@ -11,7 +11,7 @@
 // One icon in the desktop's tray. Texts are CP932 and cut to the sizes of the shell's
 // fields, never inside a character. Presses and balloon clicks are reported with the codes a
 // tray icon sends to its window: WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
-// WM_MBUTTONDOWN and NIN_BALLOONUSERCLICK.
+// WM_MBUTTONDOWN and, from the event loop, NIN_BALLOONUSERCLICK.
 class TrayIcon {
 public:
     static constexpr std::size_t kToolTipBytes = 127;
@@ -36,7 +36,9 @@ public:
 
 private:
     void Activated(QSystemTrayIcon::ActivationReason reason);
+    void BalloonClicked();
 
     QSystemTrayIcon m_icon;
     Notify m_notify;
+    bool m_bBalloonClickPending = false;
 };

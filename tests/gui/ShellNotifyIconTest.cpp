@@ -6,6 +6,8 @@
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -79,6 +81,7 @@ TEST_F(ShellNotifyIconTest, PressesArePostedWithTheIdAndTheCode) {
     ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &m_nid));
     Icon()->Native().activated(QSystemTrayIcon::Context);
     Icon()->Native().messageClicked();
+    QCoreApplication::processEvents(); // a balloon click is told from the event loop
     UiQueue::DispatchPostedMessages();
     using Posted = std::tuple<UINT, WPARAM, LPARAM>;
     EXPECT_EQ(m_posted, (std::vector<Posted>{{WM_ICON, 7, WM_RBUTTONDOWN},

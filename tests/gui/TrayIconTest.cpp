@@ -6,6 +6,8 @@
 #include "res/Texts.h"
 #include "tests/gui/GuiTestApp.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,8 +66,21 @@ TEST(TrayIcon, ReportsPressesAndBalloonClicksWithTheWindowsCodes) {
     native.activated(QSystemTrayIcon::Context);
     native.activated(QSystemTrayIcon::DoubleClick);
     native.messageClicked();
+    QCoreApplication::processEvents();
     EXPECT_EQ(codes, (std::vector<UINT>{WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK,
                                         NIN_BALLOONUSERCLICK}));
+}
+
+// Qt's tray for XEmbed hosts tells a press on the icon while a balloon shows as a balloon click
+// followed by the press: only the press counts.
+TEST(TrayIcon, APressWhileABalloonShowsIsOnlyAPress) {
+    EnsureGuiApp();
+    std::vector<UINT> codes;
+    TrayIcon icon(FindIconResource(IDR_MAINFRAME), [&](UINT code) { codes.push_back(code); });
+    icon.Native().messageClicked();
+    icon.Native().activated(QSystemTrayIcon::Context);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(codes, std::vector<UINT>{WM_RBUTTONDOWN});
 }
 
 } // namespace
