@@ -2,6 +2,9 @@
 
 #include "platform/thread/UiQueue.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -13,6 +16,17 @@ struct UiQueuePump::WakeTarget {
     UiQueuePump* pump;
 };
 
+namespace {
+
+// A plain event, built, handed over and deleted inside Qt, and never looked at here: Qt's own
+// locks are invisible to ThreadSanitizer, which would take anything our code wrote on a worker
+// and touched on this thread after such a hand-over for a race (a queued call would be one).
+void Wake(QObject* pump) {
+    QCoreApplication::postEvent(pump, new QEvent(QEvent::User));
+}
+
+} // namespace
+
 UiQueuePump::UiQueuePump() : m_wake(std::make_shared<WakeTarget>()) {
     m_wake->pump = this;
     m_nextTick.setSingleShot(true);
@@ -21,10 +35,10 @@ UiQueuePump::UiQueuePump() : m_wake(std::make_shared<WakeTarget>()) {
     UiQueue::SetWakeCallback([wake = m_wake] {
         std::lock_guard lock(wake->mutex);
         if (wake->pump)
-            QMetaObject::invokeMethod(wake->pump, &UiQueuePump::Dispatch, Qt::QueuedConnection);
+            Wake(wake->pump);
     });
     // Whatever was posted before the pump existed.
-    QMetaObject::invokeMethod(this, &UiQueuePump::Dispatch, Qt::QueuedConnection);
+    Wake(this);
 }
 
 UiQueuePump::~UiQueuePump() {
@@ -33,6 +47,11 @@ UiQueuePump::~UiQueuePump() {
         m_wake->pump = nullptr;
     }
     UiQueue::SetWakeCallback(nullptr);
+}
+
+// Only wakes are posted to the pump.
+void UiQueuePump::customEvent(QEvent*) {
+    Dispatch();
 }
 
 void UiQueuePump::Dispatch() {

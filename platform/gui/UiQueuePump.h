@@ -16,6 +16,9 @@ public:
     UiQueuePump(const UiQueuePump&) = delete;
     UiQueuePump& operator=(const UiQueuePump&) = delete;
 
+protected:
+    void customEvent(QEvent* event) override;
+
 private:
     struct WakeTarget;
 

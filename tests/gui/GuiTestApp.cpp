@@ -17,9 +17,12 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
 
-// Read by ThreadSanitizer: Qt is not instrumented, so the hand-overs inside its own thread pool
-// (used while painting) look like races.
+// Read by ThreadSanitizer: Qt and GLib are not instrumented, so the hand-overs inside Qt's own
+// threads (its thread pool while painting, the session bus connection of the tray host watcher,
+// with GLib's event loop) look like races.
 extern "C" const char* __tsan_default_suppressions() {
     return "called_from_lib:libQt6Core.so.6\n"
-           "called_from_lib:libQt6Gui.so.6\n";
+           "called_from_lib:libQt6Gui.so.6\n"
+           "called_from_lib:libQt6DBus.so.6\n"
+           "called_from_lib:libglib-2.0.so.0\n";
 }
