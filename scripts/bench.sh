@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the program and the baselines optimised, runs every benchmark and prints one table:
+# each figure of the program against its baseline, measured in the same run on the same local
+# check server. The desktop figures run inside a private network namespace (root needed).
+#
+#     scripts/bench.sh            # BENCH_RUNS=5 runs; BENCH_IDLE_SECONDS=60 of idle each
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j2 --target pironea e2e_check_server bench_tray_baseline \
+    bench_fetch_baseline bench_record_baseline >/dev/null
+
+build=$PWD/build/bench
+results=$build/bench-results.txt
+: >"$results"
+export BENCH_RESULTS=$results BENCH_RUNS=${BENCH_RUNS:-5}
+export E2E_CHECK_SERVER=$build/tests/e2e/e2e_check_server
+export E2E_PIRONEA=${BENCH_PIRONEA:-$build/app/pironea}
+export E2E_ARTIFACTS=$build/bench-artifacts
+export BENCH_TRAY_BASELINE=$build/bench/bench_tray_baseline
+export BENCH_FETCH_BASELINE=$build/bench/bench_fetch_baseline
+export BENCH_RECORD_BASELINE=$build/bench/bench_record_baseline
+
+bash bench/desktop_bench.sh 2>"$build/bench.log" || {
+    echo "bench: the desktop run failed; see $build/bench.log and $E2E_ARTIFACTS" >&2
+    exit 1
+}
+awk -f bench/table.awk "$results"
