@@ -5,6 +5,10 @@
 # server on 127.0.0.1:80 for the check hosts), so the program never reaches a public host.
 # Appends one line per measurement to BENCH_RESULTS: FIGURE RUN PROGRAM BASELINE [TICKS].
 #
+# The program's check cycle and its recording of a change are timed inside the real process by
+# uprobes (tracefs): from the tick of its check timer to the return of its WM_CHECKDONE
+# handler, and that handler's own time when it records a change at a full history.
+#
 # Environment: E2E_CHECK_SERVER, E2E_PIRONEA, BENCH_TRAY_BASELINE, BENCH_FETCH_BASELINE,
 # BENCH_RECORD_BASELINE, BENCH_RESULTS (absolute), BENCH_RUNS (default 3), BENCH_IDLE_SECONDS
 # (default 60).
@@ -42,6 +46,70 @@ start() {
     STARTED_PID=${E2E_PIDS[$1]}
 }
 
+# ---------------------------------------------------------------------------------------------
+# Uprobes on the program's check timer and report handler, traced into an instance buffer of
+# our own; probe definitions are global, so they are removed on every way out.
+
+TRACING=/sys/kernel/tracing
+PROBES=pironea_bench
+TRACE=$TRACING/instances/$PROBES
+
+# The file offset of a function of the program, for a uprobe.
+function_offset() {
+    local address
+    address=$(nm "$E2E_PROGRAM" | awk -v name="$1" '$3 == name {print $1}')
+    [[ -n $address ]] || e2e_fail "the program has no symbol $1"
+    readelf -lW "$E2E_PROGRAM" | awk '$1 == "LOAD" && $NF == "0x1000" {print $2, $3, $5}' |
+        while read -r offset vaddr size; do
+            if (((16#$address) >= vaddr && (16#$address) < vaddr + size)); then
+                printf '0x%x\n' $((16#$address - vaddr + offset))
+            fi
+        done
+}
+
+add_probes() {
+    [[ -d $TRACING/events ]] || mount -t tracefs tracefs "$TRACING" || e2e_fail "tracefs"
+    remove_probes
+    local tick done
+    tick=$(function_offset _ZN9CChildDlg7OnTimerEm)
+    done=$(function_offset _ZN9CChildDlg11OnCheckDoneEv)
+    {
+        echo "p:$PROBES/tick $E2E_PROGRAM:$tick"
+        echo "p:$PROBES/report $E2E_PROGRAM:$done"
+        echo "r:$PROBES/handled $E2E_PROGRAM:$done recorded=\$retval:s32"
+    } >>"$TRACING/uprobe_events" || e2e_fail "adding uprobes"
+    mkdir -p "$TRACE"
+    echo 1 >"$TRACE/events/$PROBES/enable"
+}
+
+remove_probes() {
+    [[ -d $TRACE ]] && echo 0 >"$TRACE/events/$PROBES/enable" && rmdir "$TRACE"
+    local event
+    for event in tick report handled; do
+        grep -q "^[pr]:$PROBES/$event " "$TRACING/uprobe_events" 2>/dev/null &&
+            echo "-:$PROBES/$event" >>"$TRACING/uprobe_events"
+    done
+    return 0
+}
+
+# The trace of the probes so far, then empty: "EVENT SECONDS [recorded=N]" a line.
+take_trace() {
+    sed -n "s/.* \([0-9]*\.[0-9]*\): \(tick\|report\|handled\): ([^)]*)\(.*\)/\2 \1\3/p" "$TRACE/trace"
+    : >"$TRACE/trace"
+}
+
+# From a trace: the microseconds of each cycle from a tick to its handled report without a
+# change ("cycle US"), and of each handling that recorded a change ("record US").
+cycle_times() {
+    awk '$1 == "tick" {tick = $2}
+         $1 == "report" {report = $2}
+         $1 == "handled" && $3 == "recorded=0" && tick {printf "cycle %d\n", ($2 - tick) * 1e6; tick = 0}
+         $1 == "handled" && $3 == "recorded=1" && report {printf "record %d\n", ($2 - report) * 1e6; tick = 0}'
+}
+
+# The median of numbers, one a line.
+median() { sort -n | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]}'; }
+
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
 # startup_ms NAME EXECUTABLE: milliseconds from exec to the first window mapped into the
@@ -71,15 +139,21 @@ startup_ms() {
 # CPU ticks (user + system) of a process.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# Context switches, voluntary and not, of all the threads of a process.
-wake_ups() {
-    cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches:/ {n += $2} END {print n}'
+# count_wake_ups NAME PID: counts the context switches, voluntary and not, of all the threads
+# of a process over the idle stretch, those that end in it included (the threads' own counts
+# in /proc go with them), into wake-ups-NAME; runs in the background.
+count_wake_ups() {
+    perf stat -x, -e context-switches -o "$E2E_WORK/wake-ups-$1" -p "$2" -- \
+        sleep "$IDLE_SECONDS" &
 }
+
+wake_ups() { awk -F, '$3 == "context-switches" {print $1 ~ /^[0-9]+$/ ? $1 : 0}' "$E2E_WORK/wake-ups-$1"; }
 
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 
-# The program and the baseline side by side, settled, then the same idle stretch for both.
-measure_idle_and_memory() {
+# The program and the baseline side by side, settled, then the same idle stretch for both,
+# in which the program's ticks find no change; then one change of the global address.
+measure_side_by_side() {
     local run=$1 program baseline requests
     start program "$E2E_PROGRAM"
     program=$STARTED_PID
@@ -92,20 +166,30 @@ measure_idle_and_memory() {
     e2e_wait_requests $((requests + 1)) 60
     sleep 5
     result memory "$run" "$(rss_kib "$program")" "$(rss_kib "$baseline")"
+    take_trace >/dev/null
 
-    local cpu_p cpu_b wake_p wake_b
+    local cpu_p cpu_b
     cpu_p=$(cpu_ticks "$program") cpu_b=$(cpu_ticks "$baseline")
-    wake_p=$(wake_ups "$program") wake_b=$(wake_ups "$baseline")
     requests=$(e2e_request_count)
+    count_wake_ups program "$program"
+    count_wake_ups baseline "$baseline"
     sleep "$IDLE_SECONDS"
+    sleep 1 # perf writes its counts
     local ticks=$(($(e2e_request_count) - requests))
     result idle-cpu "$run" $(($(cpu_ticks "$program") - cpu_p)) \
         $(($(cpu_ticks "$baseline") - cpu_b)) "$ticks"
-    result idle-wakeups "$run" $(($(wake_ups "$program") - wake_p)) \
-        $(($(wake_ups "$baseline") - wake_b)) "$ticks"
+    result idle-wakeups "$run" "$(wake_ups program)" "$(wake_ups baseline)" "$ticks"
+
+    e2e_set_address "198.51.100.$run"
+    e2e_wait_until 60 "the program records the new address" grep -q recorded=1 "$TRACE/trace"
+    take_trace | cycle_times >"$E2E_WORK/cycle-times"
     e2e_stop baseline
     e2e_stop program
+    e2e_set_address 203.0.113.7
 }
+
+# program_time KIND: the median of the program's times of that kind in the last run.
+program_time() { awk -v kind="$1" '$1 == kind {print $2}' "$E2E_WORK/cycle-times" | median; }
 
 CAPTION="ピロネア ver1.6.0.0"
 for program in "${E2E_PIRONEA:-}" "${BENCH_TRAY_BASELINE:-}" "${BENCH_FETCH_BASELINE:-}" \
@@ -117,6 +201,8 @@ e2e_start_check_server 203.0.113.7
 e2e_start_desktop
 write_full_history "$E2E_WORK/full-history.txt"
 e2e_install_program "$E2E_PIRONEA"
+add_probes
+trap 'status=$?; remove_probes; (exit $status); e2e__cleanup' EXIT
 
 for ((run = 1; run <= RUNS; run++)); do
     e2e_log "run $run of $RUNS"
@@ -124,9 +210,10 @@ for ((run = 1; run <= RUNS; run++)); do
     result startup "$run" "$(startup_ms program "$E2E_PROGRAM")" \
         "$(startup_ms baseline "$BENCH_TRAY_BASELINE")"
     prepare_program_folder
-    measure_idle_and_memory "$run"
-    result check-cycle-baseline "$run" - "$("$BENCH_FETCH_BASELINE" "$CHECK_URL" 50)"
-    result record-baseline "$run" - "$("$BENCH_RECORD_BASELINE" "$E2E_WORK/full-history.txt" \
+    measure_side_by_side "$run"
+    result check-cycle "$run" "$(program_time cycle)" "$("$BENCH_FETCH_BASELINE" "$CHECK_URL" 50)"
+    result record "$run" "$(program_time record)" "$("$BENCH_RECORD_BASELINE" "$E2E_WORK/full-history.txt" \
         "$E2E_WORK/full-history.txt.utf8" "$E2E_PROGRAM_DIR/record-baseline.txt" 50)"
 done
+remove_probes
 e2e_done

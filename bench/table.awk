@@ -34,7 +34,6 @@ BEGIN {
 
 {
     figure = $1
-    sub(/-baseline$/, "", figure)
     n = ++count[figure]
     program[figure, n] = $3
     baseline[figure, n] = $4
