@@ -2,9 +2,15 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 
 namespace {
+
+// The most bytes one input byte can become: a half-width katakana byte is three in UTF-8.
+constexpr std::size_t kMaxGrowth = 3;
+constexpr std::size_t kMaxBuffer = 64 * 1024;
 
 // One iconv descriptor for the span of one conversion.
 class Converter {
@@ -22,14 +28,17 @@ public:
     // Converts as much as it can; returns false at the first byte it cannot take,
     // with `in` left pointing at that byte.
     bool Run(std::string_view& in, std::string& out) {
-        char buffer[256];
+        // iconv redoes the work of its earlier steps each time the output runs out, so the
+        // buffer holds a whole short text and a long one in few large pieces.
+        const std::size_t size = std::min(in.size() * kMaxGrowth, kMaxBuffer);
+        const auto buffer = std::make_unique_for_overwrite<char[]>(size);
         while (!in.empty()) {
             char* src = const_cast<char*>(in.data());
             std::size_t srcLeft = in.size();
-            char* dst = buffer;
-            std::size_t dstLeft = sizeof buffer;
+            char* dst = buffer.get();
+            std::size_t dstLeft = size;
             std::size_t rc = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
-            out.append(buffer, static_cast<std::size_t>(dst - buffer));
+            out.append(buffer.get(), size - dstLeft);
             in.remove_prefix(in.size() - srcLeft);
             if (rc == static_cast<std::size_t>(-1) && errno != E2BIG)
                 return false;
