@@ -188,8 +188,13 @@ measure_side_by_side() {
     e2e_set_address 203.0.113.7
 }
 
-# program_time KIND: the median of the program's times of that kind in the last run.
-program_time() { awk -v kind="$1" '$1 == kind {print $2}' "$E2E_WORK/cycle-times" | median; }
+# program_time KIND: the median of the program's times of that kind in the last run; "-" when
+# the run had none (an idle stretch shorter than a tick).
+program_time() {
+    local time
+    time=$(awk -v kind="$1" '$1 == kind {print $2}' "$E2E_WORK/cycle-times" | median)
+    echo "${time:--}"
+}
 
 CAPTION="ピロネア ver1.6.0.0"
 for program in "${E2E_PIRONEA:-}" "${BENCH_TRAY_BASELINE:-}" "${BENCH_FETCH_BASELINE:-}" \
@@ -212,8 +217,9 @@ for ((run = 1; run <= RUNS; run++)); do
     prepare_program_folder
     measure_side_by_side "$run"
     result check-cycle "$run" "$(program_time cycle)" "$("$BENCH_FETCH_BASELINE" "$CHECK_URL" 50)"
-    result record "$run" "$(program_time record)" "$("$BENCH_RECORD_BASELINE" "$E2E_WORK/full-history.txt" \
-        "$E2E_WORK/full-history.txt.utf8" "$E2E_PROGRAM_DIR/record-baseline.txt" 50)"
+    result record "$run" "$(program_time record)" "$("$BENCH_RECORD_BASELINE" \
+        "$E2E_WORK/full-history.txt" "$E2E_WORK/full-history.txt.utf8" \
+        "$E2E_PROGRAM_DIR/record-baseline.txt" 50)"
 done
 remove_probes
 e2e_done

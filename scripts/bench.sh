@@ -4,6 +4,9 @@
 # check server. The desktop figures run inside a private network namespace (root needed).
 #
 #     scripts/bench.sh            # BENCH_RUNS=5 runs; BENCH_IDLE_SECONDS=60 of idle each
+#
+# BENCH_PIRONEA=<executable> measures another build of the program (RelWithDebInfo: the
+# uprobes find its functions by their symbols).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
