@@ -17,6 +17,20 @@ TEST(Cp932, BytesThatAreNotCp932BecomeReplacementCharacters) {
     EXPECT_EQ(Cp932::FromUtf8("\xF0\x9F\x98\x80"), std::nullopt);
 }
 
+// A full history is larger than one piece of the conversion: characters that straddle the
+// pieces' ends, and a bad byte far in, come out as in a short text.
+TEST(Cp932, LongTextsConvertWholeAcrossPieces) {
+    std::string cp932;
+    std::string utf8;
+    for (int i = 0; i < 30000; ++i) {
+        cp932 += i % 3 ? "\x83\x4F\x83\x8D" : "a\xB1"; // "グロ", "aｱ"
+        utf8 += i % 3 ? "グロ" : "aｱ";
+    }
+    EXPECT_EQ(Cp932::ToUtf8(cp932), utf8);
+    EXPECT_EQ(Cp932::FromUtf8(utf8), cp932);
+    EXPECT_EQ(Cp932::ToUtf8(cp932 + "\x81 z"), utf8 + "\uFFFD z");
+}
+
 TEST(Cp932, BoundaryNeverSplitsACharacter) {
     const std::string text = "ab\x83\x41"
                              "c";
