@@ -49,8 +49,8 @@ TestHttpServer::~TestHttpServer() {
     if (write(m_stopFd, &one, sizeof one) != sizeof one)
         std::terminate(); // the threads could never be joined
     m_acceptor.join();
-    for (std::thread& handler : m_handlers)
-        handler.join();
+    for (Handler& handler : m_handlers)
+        handler.thread.join();
     close(m_listenFd);
     close(m_stopFd);
 }
@@ -74,6 +74,11 @@ std::vector<Request> TestHttpServer::Requests() const {
     return m_requests;
 }
 
+void TestHttpServer::ForgetRequests() {
+    std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
 bool TestHttpServer::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, timeout, [&] { return m_requests.size() >= count; });
@@ -94,11 +99,26 @@ void TestHttpServer::AcceptLoop() {
         const Response response =
             m_script.empty() ? Response() : m_script[std::min(m_accepted, m_script.size() - 1)];
         ++m_accepted;
-        m_handlers.emplace_back(&TestHttpServer::Handle, this, client, response);
+        JoinDoneHandlers();
+        Handler& handler = m_handlers.emplace_back();
+        handler.thread =
+            std::thread(&TestHttpServer::Handle, this, client, response, std::ref(handler.bDone));
     }
 }
 
-void TestHttpServer::Handle(int client, Response response) {
+// Called with the lock held; a done handler takes the lock no more.
+void TestHttpServer::JoinDoneHandlers() {
+    for (auto handler = m_handlers.begin(); handler != m_handlers.end();) {
+        if (handler->bDone) {
+            handler->thread.join();
+            handler = m_handlers.erase(handler);
+        } else {
+            ++handler;
+        }
+    }
+}
+
+void TestHttpServer::Handle(int client, Response response, bool& bDone) {
     Request request;
     if (ReadRequest(client, request)) {
         Responder responder;
@@ -113,10 +133,9 @@ void TestHttpServer::Handle(int client, Response response) {
         Answer(client, response);
     }
     close(client);
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_closed;
-    }
+    std::lock_guard lock(m_mutex);
+    ++m_closed;
+    bDone = true;
     m_changed.notify_all();
 }
 

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -47,6 +48,8 @@ public:
     void AnswerWith(Responder responder);
 
     std::vector<Request> Requests() const;
+    // Drops the requests recorded so far, so that a long run does not keep them all.
+    void ForgetRequests();
     // False when fewer than `count` requests arrived within `timeout`.
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
     // False when fewer than `count` connections ended within `timeout`; a connection that
@@ -55,7 +58,7 @@ public:
 
 private:
     void AcceptLoop();
-    void Handle(int client, Response response);
+    void Handle(int client, Response response, bool& bDone);
     void Answer(int client, const Response& response) const;
     bool ReadRequest(int client, Request& request) const;
     bool SendAll(int client, std::string_view bytes) const;
@@ -73,7 +76,13 @@ private:
     std::vector<Request> m_requests;
     std::size_t m_accepted = 0;
     std::size_t m_closed = 0;
-    std::vector<std::thread> m_handlers;
+    // A connection's thread; joined once done, so that a long run does not keep them all.
+    struct Handler {
+        std::thread thread;
+        bool bDone = false;
+    };
+    void JoinDoneHandlers();
+    std::list<Handler> m_handlers;
     std::thread m_acceptor;
 };
 

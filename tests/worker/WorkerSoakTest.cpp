@@ -1,0 +1,177 @@
+#include "worker/CGetIPAddressThread.h"
+
+#include "platform/net/NetTestSeams.h"
+#include "platform/thread/UiQueue.h"
+#include "records/CChangeHistory.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kCycles = 10'000;
+constexpr int kWarmUpCycles = 1'000;
+constexpr int kCyclesPerAddress = 700;
+// Room for the allocator's own slack; a leak of even 200 bytes a cycle would pass it.
+constexpr long kResidentSlackBytes = 2 * 1024 * 1024;
+
+// Asks the worker for the depth of its message loop's stack.
+constexpr UINT WM_SOAK_OBSERVE = WM_APP + 0x300;
+
+class CSoakWorker : public CGetIPAddressThread {
+public:
+    std::uintptr_t LoopFrame() const {
+        std::lock_guard lock(m_mutex);
+        return m_loopFrame;
+    }
+
+protected:
+    void OnObserve(WPARAM, LPARAM) {
+        std::lock_guard lock(m_mutex);
+        m_loopFrame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::uintptr_t m_loopFrame = 0;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSoakWorker, CGetIPAddressThread)
+ON_THREAD_MESSAGE(WM_SOAK_OBSERVE, OnObserve)
+END_MESSAGE_MAP()
+
+// The main window's part in a cycle: the report read on WM_CHECKDONE, a change recorded.
+class History : public CChangeHistory {
+public:
+    void Handle(const CGetIPAddressThread& worker) {
+        if (!worker.m_bReport)
+            return;
+        const CString global = worker.m_strGlobalIP;
+        const CString local = worker.m_strLocalIP;
+        if (!IsAddressChange(global, local))
+            return;
+        AppendHistoryLine(global, local);
+        m_strLastGlobal = global;
+        m_strLastLocal = local;
+        ++m_nRecorded;
+    }
+    int Recorded() const { return m_nRecorded; }
+
+private:
+    int m_nRecorded = 0;
+};
+
+std::size_t Entries(const char* folder) {
+    const std::filesystem::directory_iterator entries(folder);
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+}
+
+long ResidentBytes() {
+    long size = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+struct Usage {
+    long residentBytes;
+    std::size_t threads;
+    std::size_t fds;
+};
+
+Usage Measure() {
+    return {ResidentBytes(), Entries("/proc/self/task"), Entries("/proc/self/fd")};
+}
+
+// Threads and descriptors of a finished connection may linger a moment.
+bool Settles(const std::function<bool()>& settled) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!settled()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+std::string PageFor(int cycle) {
+    return "<html><body>Current IP Address: 198.51.100." +
+           std::to_string(cycle / kCyclesPerAddress % 250) + "</body></html>";
+}
+
+// Ten thousand cycles of the worker, each report handled as the main window handles it,
+// against a local server whose address changes now and then: nothing grows.
+TEST(WorkerSoak, TenThousandCyclesLeaveMemoryThreadsDescriptorsAndStackFlat) {
+    test_support::TestHttpServer server;
+    int cycle = 0; // read by the server's threads while the worker waits for their answer
+    std::mutex cycleMutex;
+    server.AnswerWith([&](const test_support::Request&) {
+        std::lock_guard lock(cycleMutex);
+        return test_support::Response::Page(PageFor(cycle));
+    });
+    NetTestSeams::ConnectTo("checkip.dyndns.com:80", server.Port());
+    NetTestSeams::ConnectTo("checkip.dyndns.org:80", server.Port());
+    NetTestSeams::InjectNameService({"pironea-soak", {{192, 168, 1, 20}}, {}});
+
+    const std::size_t threadsBefore = Entries("/proc/self/task");
+    History history;
+    auto* worker = new CSoakWorker;
+    int done = 0;
+    HWND hWnd = UiQueue::RegisterWindow([&](UINT message, WPARAM, LPARAM) {
+        if (message != WM_CHECKDONE)
+            return;
+        history.Handle(*worker);
+        {
+            std::lock_guard lock(cycleMutex);
+            cycle = ++done;
+        }
+        if (done % 100 == 0)
+            server.ForgetRequests();
+        PostThreadMessage(worker->m_nThreadID, WM_SOAK_OBSERVE, 0, 0);
+        if (done < kCycles)
+            PostThreadMessage(worker->m_nThreadID, WM_STARTCHECK, 0,
+                              reinterpret_cast<LPARAM>(hWnd));
+    });
+    worker->m_hTargetWnd = hWnd;
+    ASSERT_TRUE(worker->CreateThread(0, 0, nullptr));
+
+    ASSERT_TRUE(UiQueue::RunUntil([&] { return done >= kWarmUpCycles; }, 600s));
+    const Usage warm = Measure();
+    const std::uintptr_t warmFrame = worker->LoopFrame();
+    ASSERT_TRUE(UiQueue::RunUntil([&] { return done >= kCycles; }, 1800s));
+
+    EXPECT_EQ(history.Recorded(), kCycles / kCyclesPerAddress + 1);
+    EXPECT_TRUE(Settles([&] { return worker->LoopFrame() != 0; }));
+    EXPECT_EQ(worker->LoopFrame(), warmFrame) << "the worker's stack depth changed";
+    EXPECT_TRUE(Settles([&] { return Measure().threads <= warm.threads; }))
+        << "threads: " << warm.threads << " after warm-up, " << Measure().threads << " at the end";
+    EXPECT_TRUE(Settles([&] { return Measure().fds <= warm.fds; }))
+        << "descriptors: " << warm.fds << " after warm-up, " << Measure().fds << " at the end";
+    const long grown = Measure().residentBytes - warm.residentBytes;
+    testing::Test::RecordProperty("resident_growth_bytes", std::to_string(grown));
+    EXPECT_LE(grown, kResidentSlackBytes) << "resident memory grew by " << grown << " bytes";
+
+    worker->Delete();
+    // The process must outlive the worker's thread, or LeakSanitizer counts the HTTP
+    // library's state of that thread as lost.
+    EXPECT_TRUE(Settles([&] { return Entries("/proc/self/task") <= threadsBefore; }));
+    UiQueue::UnregisterWindow(hWnd);
+    NetTestSeams::Reset();
+}
+
+} // namespace
