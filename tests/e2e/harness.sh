@@ -581,6 +581,42 @@ e2e_screenshot() {
 }
 
 # ---------------------------------------------------------------------------------------------
+# The program's log, iplogfile.txt: CP932 lines, newest first, each ending in CR LF
+
+e2e_log_file() { echo "$E2E_PROGRAM_DIR/iplogfile.txt"; }
+e2e_log_lines() {
+    local count
+    count=$(grep -c $'\r$' "$(e2e_log_file)" 2>/dev/null)
+    echo "${count:-0}"
+}
+e2e_has_log_lines() { (($(e2e_log_lines) >= $1)); }
+
+# e2e_log_line_is N GLOBAL LOCAL: line N of the log (newest first) records the two texts, as
+# CP932 bytes "YYYY/MM/DD HH:MM:SS :グローバル<global>:ローカル<local>" CR LF.
+e2e_log_line_is() {
+    local LC_ALL=C line
+    line=$(sed -n "${1}p" "$(e2e_log_file)")
+    [[ ${line:0:19} =~ ^[0-9]{4}/[0-9]{2}/[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] &&
+        [[ $(sed -n "${1}p" "$(e2e_log_file)" | tail -c +20 | od -An -v -tx1 | tr -d ' \n') == \
+            "$(e2e_hex_of_text " :グローバル$2:ローカル$3")0d0a" ]]
+}
+
+# e2e_log_line_time N: the time stamp of line N in seconds since the epoch.
+e2e_log_line_time() {
+    local LC_ALL=C stamp
+    stamp=$(sed -n "${1}p" "$(e2e_log_file)" | head -c 19)
+    date -d "${stamp//\//-}" +%s
+}
+
+# e2e_log_ends_with FILE: the log ends with the bytes of FILE (an earlier copy of it), so no
+# line recorded before was lost or changed.
+e2e_log_ends_with() {
+    local size
+    size=$(stat -c %s "$1")
+    cmp -s <(tail -c "$size" "$(e2e_log_file)") "$1"
+}
+
+# ---------------------------------------------------------------------------------------------
 # The program under test
 
 # e2e_install_program EXECUTABLE: copies it into a fresh folder, E2E_PROGRAM_DIR, where it

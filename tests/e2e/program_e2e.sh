@@ -22,20 +22,6 @@ CHECK_BUTTON_AREA=(7 132 85 14) # button 1: x y width height
 SETTINGS_DEFAULTS=$'[FRAME]\r\nFIRSTHIDEWINDOW=0\r\nALPHAFLG=0\r\nALPHAVALUE=50\r\nHIDEWINDOWBYONMOUSE=0\r\n'
 
 settings() { echo "$E2E_PROGRAM_DIR/appini.ini"; }
-log_file() { echo "$E2E_PROGRAM_DIR/iplogfile.txt"; }
-log_lines() { grep -c $'\r$' "$(log_file)" 2>/dev/null || echo 0; }
-has_log_lines() { (($(log_lines) >= $1)); }
-
-# log_line_is N GLOBAL LOCAL: line N of the log (newest first) records the two addresses, as
-# CP932 bytes "YYYY/MM/DD HH:MM:SS :グローバル<global>:ローカル<local>" CR LF.
-log_line_is() {
-    local LC_ALL=C line
-    line=$(sed -n "${1}p" "$(log_file)")
-    [[ ${line:0:19} =~ ^[0-9]{4}/[0-9]{2}/[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] &&
-        [[ $(sed -n "${1}p" "$(log_file)" | tail -c +20 | od -An -v -tx1 | tr -d ' \n') == \
-            "$(e2e_hex_of_text " :グローバル$2:ローカル$3")0d0a" ]]
-}
-
 # click_dialog WINDOW X Y [BUTTON]: a click at a point of the main window in dialog units.
 click_dialog() {
     local point
@@ -103,9 +89,9 @@ ICON=$E2E_TRAY_ICON
 e2e_park_pointer
 
 e2e_wait_requests 1 60
-e2e_wait_until 30 "the first tick records a line in iplogfile.txt" has_log_lines 1
+e2e_wait_until 30 "the first tick records a line in iplogfile.txt" e2e_has_log_lines 1
 e2e_check "the line holds the time, both addresses, in CP932 with CR LF" \
-    log_line_is 1 "$FIRST_GLOBAL" "$LOCAL"
+    e2e_log_line_is 1 "$FIRST_GLOBAL" "$LOCAL"
 e2e_check "the window shows the line" history_starts_with "グローバル$FIRST_GLOBAL:ローカル$LOCAL"
 e2e_check "the window shows where the address came from" \
     test "$(control_text "$WINDOW" "${SOURCE_EDIT[@]}")" = "http://checkip.dyndns.com/cgi-bin/check_ip.cgi"
@@ -117,9 +103,9 @@ e2e_park_pointer
 BALLOONS=$(e2e_popup_count "$WINDOW")
 e2e_set_address "$SECOND_GLOBAL"
 e2e_wait_requests 2 90
-e2e_wait_until 30 "the next tick records the new address" has_log_lines 2
-e2e_check "the newest line comes first" log_line_is 1 "$SECOND_GLOBAL" "$LOCAL"
-e2e_check "the older line follows unchanged" log_line_is 2 "$FIRST_GLOBAL" "$LOCAL"
+e2e_wait_until 30 "the next tick records the new address" e2e_has_log_lines 2
+e2e_check "the newest line comes first" e2e_log_line_is 1 "$SECOND_GLOBAL" "$LOCAL"
+e2e_check "the older line follows unchanged" e2e_log_line_is 2 "$FIRST_GLOBAL" "$LOCAL"
 e2e_wait_until 30 "a balloon tells of the change" e2e_popup_appeared "$WINDOW" "$BALLOONS"
 e2e_screenshot program-window-history "$WINDOW"
 e2e_check "the window shows the new line on top" history_starts_with "グローバル$SECOND_GLOBAL:ローカル$LOCAL"
@@ -141,7 +127,7 @@ e2e_check "pausing again brings the same caption" \
 e2e_check "resuming again brings the same caption" \
     e2e_not e2e_images_differ check-button-resumed check-button-resumed-again
 e2e_wait_requests $((REQUESTS + 1)) 30
-e2e_wait_until 30 "after resuming the same address is recorded again" has_log_lines 3
+e2e_wait_until 30 "after resuming the same address is recorded again" e2e_has_log_lines 3
 
 click_dialog "$WINDOW" "${COPY_BUTTON[@]}"
 e2e_wait_until 30 "copy puts the global address on the clipboard" clipboard_is "$SECOND_GLOBAL"
@@ -183,6 +169,6 @@ e2e_wait_until 30 "a right click opens the tray menu" e2e_popup_appeared "$ICON"
 xdotool key x
 e2e_wait_until 30 "the menu's exit ends the program" ended_unseen
 e2e_check "the window was not shown on the way out" test ! -e "$E2E_WORK/window-seen"
-e2e_check "the history survived both runs" has_log_lines 3
+e2e_check "the history survived both runs" e2e_has_log_lines 3
 
 e2e_done
