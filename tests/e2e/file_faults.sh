@@ -1,0 +1,152 @@
+#!/bin/bash
+# The real program with files that fail it: a read-only log, a full disk at a save, a log of
+# garbage bytes, a log with one 10 MB line, a log of 5000 lines, a read-only settings file and
+# a settings "file" that is a directory. Each case starts the program in a folder of its own
+# and lets its first check (3 s after start) record a line. For each: the program lives on,
+# the outcome is the expected one, and no line recorded before is lost from iplogfile.txt.
+# Takes about a minute and a half.
+# shellcheck disable=SC2317 # checks called through e2e_check
+source "$(dirname "$0")/harness.sh"
+e2e_enter_namespace "$@"
+
+GLOBAL=203.0.113.7
+NEXT_GLOBAL=198.51.100.20
+LOCAL=$E2E_LOCAL_ADDRESS
+OLD_LOG=$E2E_WORK/old-log
+
+settings() { echo "$E2E_PROGRAM_DIR/appini.ini"; }
+alive() { kill -0 "$E2E_PROGRAM_PID" 2>/dev/null && e2e_not e2e_program_ended; }
+
+# log_lines_text FIRST LAST: recorded lines, CP932 with CR LF, newest (highest) first.
+log_lines_text() {
+    local n
+    for ((n = $2; n >= $1; n--)); do
+        printf '2026/01/01 %02d:%02d:%02d :グローバル203.0.%d.%d:ローカル%s\r\n' \
+            $((n / 3600 % 24)) $((n / 60 % 60)) $((n % 60)) $((n / 250 % 250)) $((n % 250)) "$LOCAL"
+    done | iconv -f UTF-8 -t CP932
+}
+
+# start_case NAME [FOLDER]: a fresh program folder (or FOLDER, already made) holding the
+# program, before its files are laid out.
+start_case() {
+    e2e_log "--- case: $1"
+    [[ -n ${E2E_PROGRAM_DIR:-} ]] && e2e_stop_program
+    if [[ -n ${2:-} ]]; then
+        E2E_PROGRAM_DIR=$2
+        cp "$E2E_PIRONEA" "$E2E_PROGRAM_DIR/"
+        E2E_PROGRAM=$E2E_PROGRAM_DIR/$(basename "$E2E_PIRONEA")
+    else
+        e2e_install_program "${E2E_PIRONEA:-}"
+    fi
+}
+
+# launch: starts the program and waits for its first check to have ended.
+launch() {
+    local requests
+    requests=$(e2e_request_count)
+    e2e_launch_program
+    e2e_wait_requests $((requests + 1)) 60
+    sleep 2 # the report is handled and a save done by now
+}
+
+expect_new_line_on_old_log() {
+    e2e_check "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
+    e2e_check "the log ends with every line it held before, byte for byte" e2e_log_ends_with "$OLD_LOG"
+    e2e_check "the program lives on" alive
+}
+
+[[ -x ${E2E_PIRONEA:-} ]] || e2e_fail "E2E_PIRONEA names no program"
+e2e_start_check_server "$GLOBAL"
+e2e_start_desktop
+
+# ---------------------------------------------------------------------------------------------
+start_case "a read-only log"
+log_lines_text 1 3 >"$OLD_LOG"
+cp "$OLD_LOG" "$(e2e_log_file)"
+chmod 444 "$(e2e_log_file)"
+launch
+e2e_check "the save is refused: the log is as it was" cmp -s "$(e2e_log_file)" "$OLD_LOG"
+e2e_check "the program lives on" alive
+
+# ---------------------------------------------------------------------------------------------
+# The folder is a small file system of its own; a filler takes its last free bytes.
+FULL=$E2E_WORK/full-disk
+mkdir -p "$FULL"
+mount -t tmpfs -o size=$(($(stat -c %s "$E2E_PIRONEA") / 1024 + 256))k pironea-full "$FULL" ||
+    e2e_fail "a small tmpfs"
+start_case "the disk full at a save" "$FULL"
+log_lines_text 1 3 >"$OLD_LOG"
+cp "$OLD_LOG" "$(e2e_log_file)"
+# Room kept for the launcher's note of the process id.
+head -c 4096 /dev/zero >"$FULL/pid"
+dd if=/dev/zero of="$FULL/filler" bs=4k 2>/dev/null
+launch
+e2e_check "the save fails: the log is as it was" cmp -s "$(e2e_log_file)" "$OLD_LOG"
+e2e_check "the program lives on" alive
+rm "$FULL/filler"
+e2e_set_address "$NEXT_GLOBAL"
+e2e_wait_until 60 "with room again, the next change is saved" e2e_log_line_is 1 "$NEXT_GLOBAL" "$LOCAL"
+e2e_check "after the line that the full disk kept out of the file" e2e_log_line_is 2 "$GLOBAL" "$LOCAL"
+e2e_check "and every line recorded before" e2e_log_ends_with "$OLD_LOG"
+e2e_stop_program
+cd / && umount "$FULL"
+E2E_PROGRAM_DIR=
+e2e_set_address "$GLOBAL"
+
+# ---------------------------------------------------------------------------------------------
+start_case "a log of garbage bytes"
+head -c 8192 /dev/urandom >"$OLD_LOG"
+cp "$OLD_LOG" "$(e2e_log_file)"
+launch
+e2e_check "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
+e2e_check "every line of the log is one line of the history: CR LF ends each" \
+    test "$(tr -cd '\n' <"$(e2e_log_file)" | wc -c)" -eq "$(e2e_log_lines)"
+e2e_check "the program lives on" alive
+
+# ---------------------------------------------------------------------------------------------
+start_case "a log with one 10 MB line"
+{
+    log_lines_text 3 4
+    printf '2026/01/01 00:00:00 :'
+    head -c $((10 * 1024 * 1024)) /dev/zero | tr '\0' 'x'
+    printf '\r\n'
+    log_lines_text 1 2
+} >"$OLD_LOG"
+cp "$OLD_LOG" "$(e2e_log_file)"
+launch
+expect_new_line_on_old_log
+
+# ---------------------------------------------------------------------------------------------
+# The history takes the newest 4097 lines of a longer log and stays at 4097 lines: the first
+# change drops the oldest of them. What it keeps stays byte for byte.
+start_case "a log of 5000 lines"
+log_lines_text 1 5000 >"$E2E_WORK/long-log"
+cp "$E2E_WORK/long-log" "$(e2e_log_file)"
+head -n 4096 "$E2E_WORK/long-log" >"$OLD_LOG"
+launch
+e2e_check "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
+e2e_check "the 4096 newest lines follow it, byte for byte" \
+    cmp -s <(tail -n +2 "$(e2e_log_file)") "$OLD_LOG"
+e2e_check "the program lives on" alive
+
+# ---------------------------------------------------------------------------------------------
+start_case "a read-only settings file"
+log_lines_text 1 2 >"$OLD_LOG"
+cp "$OLD_LOG" "$(e2e_log_file)"
+printf '[FRAME]\r\nFIRSTHIDEWINDOW=0\r\n' >"$(settings)"
+cp "$(settings)" "$E2E_WORK/old-settings"
+chmod 444 "$(settings)"
+launch
+expect_new_line_on_old_log
+e2e_check "the settings file is as it was" cmp -s "$(settings)" "$E2E_WORK/old-settings"
+
+# ---------------------------------------------------------------------------------------------
+start_case "a settings file that is a directory"
+cp "$OLD_LOG" "$(e2e_log_file)"
+mkdir "$(settings)"
+launch
+expect_new_line_on_old_log
+e2e_check "the directory is left alone" test -d "$(settings)"
+
+e2e_stop_program
+e2e_done
