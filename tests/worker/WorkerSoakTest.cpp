@@ -25,8 +25,14 @@ using namespace std::chrono_literals;
 constexpr int kCycles = 10'000;
 constexpr int kWarmUpCycles = 1'000;
 constexpr int kCyclesPerAddress = 700;
-// Room for the allocator's own slack; a leak of even 200 bytes a cycle would pass it.
+// Room for the allocator's own slack; a leak of 250 bytes a cycle would exceed it.
 constexpr long kResidentSlackBytes = 2 * 1024 * 1024;
+// The sanitizers hold freed memory back for a while, so the resident size grows under them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kResidentSizeMeaningful = false;
+#else
+constexpr bool kResidentSizeMeaningful = true;
+#endif
 
 // Asks the worker for the depth of its message loop's stack.
 constexpr UINT WM_SOAK_OBSERVE = WM_APP + 0x300;
@@ -164,7 +170,9 @@ TEST(WorkerSoak, TenThousandCyclesLeaveMemoryThreadsDescriptorsAndStackFlat) {
         << "descriptors: " << warm.fds << " after warm-up, " << Measure().fds << " at the end";
     const long grown = Measure().residentBytes - warm.residentBytes;
     testing::Test::RecordProperty("resident_growth_bytes", std::to_string(grown));
-    EXPECT_LE(grown, kResidentSlackBytes) << "resident memory grew by " << grown << " bytes";
+    if (kResidentSizeMeaningful) {
+        EXPECT_LE(grown, kResidentSlackBytes) << "resident memory grew by " << grown << " bytes";
+    }
 
     worker->Delete();
     // The process must outlive the worker's thread, or LeakSanitizer counts the HTTP
