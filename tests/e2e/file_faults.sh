@@ -31,13 +31,7 @@ log_lines_text() {
 start_case() {
     e2e_log "--- case: $1"
     [[ -n ${E2E_PROGRAM_DIR:-} ]] && e2e_stop_program
-    if [[ -n ${2:-} ]]; then
-        E2E_PROGRAM_DIR=$2
-        cp "$E2E_PIRONEA" "$E2E_PROGRAM_DIR/"
-        E2E_PROGRAM=$E2E_PROGRAM_DIR/$(basename "$E2E_PIRONEA")
-    else
-        e2e_install_program "${E2E_PIRONEA:-}"
-    fi
+    e2e_install_program "${E2E_PIRONEA:-}" "${2:-}"
 }
 
 # launch: starts the program and waits for its first check to have ended.

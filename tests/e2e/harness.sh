@@ -619,11 +619,12 @@ e2e_log_ends_with() {
 # ---------------------------------------------------------------------------------------------
 # The program under test
 
-# e2e_install_program EXECUTABLE: copies it into a fresh folder, E2E_PROGRAM_DIR, where it
-# will keep its files; write files there before e2e_launch_program to start with them.
+# e2e_install_program EXECUTABLE [FOLDER]: copies it into FOLDER or a fresh folder,
+# E2E_PROGRAM_DIR, where it will keep its files; write files there before e2e_launch_program to
+# start with them.
 e2e_install_program() {
     [[ -x ${1:-} ]] || e2e_fail "no program to install: ${1:-}"
-    E2E_PROGRAM_DIR=$(mktemp -d "$E2E_WORK/program.XXXX")
+    E2E_PROGRAM_DIR=${2:-$(mktemp -d "$E2E_WORK/program.XXXX")}
     cp "$1" "$E2E_PROGRAM_DIR/"
     E2E_PROGRAM=$E2E_PROGRAM_DIR/$(basename "$1")
 }
