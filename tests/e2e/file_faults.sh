@@ -44,7 +44,8 @@ launch() {
 }
 
 expect_new_line_on_old_log() {
-    e2e_check "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
+    # A long history takes the window a while to show.
+    e2e_wait_until 60 "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
     e2e_check "the log ends with every line it held before, byte for byte" e2e_log_ends_with "$OLD_LOG"
     e2e_check "the program lives on" alive
 }
