@@ -57,14 +57,18 @@ void ControlText::Set(QWidget& widget, std::string_view cp932) {
     const QString shown = multiLine ? QtText::FromCp932Lines(cp932) : QtText::FromCp932(cp932);
     widget.setProperty(kBytesProperty,
                        QByteArray(cp932.data(), static_cast<qsizetype>(cp932.size())));
-    widget.setProperty(kShownProperty, shown);
+    // Only a text the user can change needs its shown form kept, to notice an edit.
+    widget.setProperty(kShownProperty, UserCanEdit(widget) ? QVariant(shown) : QVariant());
     Show(widget, shown);
 }
 
 std::string ControlText::Get(const QWidget& widget) {
     const QVariant bytes = widget.property(kBytesProperty);
+    // A read-only history of thousands of lines is never converted back just to be compared.
+    if (bytes.isValid() && !UserCanEdit(widget))
+        return bytes.toByteArray().toStdString();
     const QString shown = Shown(widget);
-    if (bytes.isValid() && (!UserCanEdit(widget) || shown == widget.property(kShownProperty)))
+    if (bytes.isValid() && shown == widget.property(kShownProperty))
         return bytes.toByteArray().toStdString();
     if (qobject_cast<const QPlainTextEdit*>(&widget))
         return QtText::ToCp932Lines(shown);
