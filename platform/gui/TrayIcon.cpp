@@ -4,6 +4,7 @@
 #include "platform/gui/IconLoader.h"
 #include "platform/gui/QtText.h"
 #include "platform/gui/WinUser.h"
+#include "platform/gui/X11Connection.h"
 
 TrayIcon::TrayIcon(HICON icon, Notify notify) : m_icon(ToQIcon(icon)), m_notify(std::move(notify)) {
     QObject::connect(&m_icon, &QSystemTrayIcon::activated, &m_icon,
@@ -11,6 +12,9 @@ TrayIcon::TrayIcon(HICON icon, Notify notify) : m_icon(ToQIcon(icon)), m_notify(
     QObject::connect(&m_icon, &QSystemTrayIcon::messageClicked, &m_icon,
                      [this] { BalloonClicked(); });
     m_icon.show();
+    // The dock request goes out at once, so the tray embeds the icon while the window is
+    // still being filled instead of after it.
+    X11Connection::Flush();
 }
 
 // WORKAROUND: Qt's own tray icon for XEmbed trays reports any press on the icon while a

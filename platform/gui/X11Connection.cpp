@@ -17,3 +17,8 @@ xcb_atom_t X11Connection::Atom(xcb_connection_t* connection, std::string_view na
     std::free(reply);
     return atom;
 }
+
+void X11Connection::Flush() {
+    if (xcb_connection_t* connection = Get())
+        xcb_flush(connection);
+}
