@@ -11,8 +11,8 @@
 namespace {
 
 // Leaves `list` as it was when curl has no memory for the line.
-bool Append(curl_slist*& list, const std::string& line) {
-    curl_slist* const longer = curl_slist_append(list, line.c_str());
+bool Append(const CurlLibrary& curl, curl_slist*& list, const std::string& line) {
+    curl_slist* const longer = curl.slist_append(list, line.c_str());
     if (!longer)
         return false;
     list = longer;
@@ -22,21 +22,22 @@ bool Append(curl_slist*& list, const std::string& line) {
 } // namespace
 
 bool HttpTransfer::LibraryReady() {
-    // curl_global_init is not thread-safe, so a function-local static runs it exactly once. It is
-    // never undone: a worker may still be inside a transfer while the process ends.
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
+    return CurlLibrary::Get() != nullptr;
 }
 
+HttpTransfer::HttpTransfer() : m_curl(CurlLibrary::Get()) {}
+
 HttpTransfer::~HttpTransfer() {
+    if (!m_curl)
+        return;
     if (m_added)
-        curl_multi_remove_handle(m_multi, m_easy); // closes an unfinished connection
+        m_curl->multi_remove_handle(m_multi, m_easy); // closes an unfinished connection
     if (m_easy)
-        curl_easy_cleanup(m_easy);
+        m_curl->easy_cleanup(m_easy);
     if (m_multi)
-        curl_multi_cleanup(m_multi);
-    curl_slist_free_all(m_requestHeaders);
-    curl_slist_free_all(m_connectTo);
+        m_curl->multi_cleanup(m_multi);
+    m_curl->slist_free_all(m_requestHeaders);
+    m_curl->slist_free_all(m_connectTo);
 }
 
 bool HttpTransfer::Open(const std::string& url, const std::string& agent) {
@@ -63,46 +64,49 @@ HttpTransfer::ReadResult HttpTransfer::Read(char* buffer, std::size_t size) {
 }
 
 bool HttpTransfer::Configure(const std::string& url, const std::string& agent) {
+    if (!m_curl)
+        return false;
     m_bounds = NetTestSeams::Bounds();
-    m_easy = curl_easy_init();
-    m_multi = curl_multi_init();
+    m_easy = m_curl->easy_init();
+    m_multi = m_curl->multi_init();
     if (!m_easy || !m_multi)
         return false;
     // Neither a cache on the way nor the server may answer from a stored copy.
-    if (!Append(m_requestHeaders, "Cache-Control: no-cache") ||
-        !Append(m_requestHeaders, "Pragma: no-cache"))
+    if (!Append(*m_curl, m_requestHeaders, "Cache-Control: no-cache") ||
+        !Append(*m_curl, m_requestHeaders, "Pragma: no-cache"))
         return false;
     for (const std::string& entry : NetTestSeams::ConnectToEntries()) {
-        if (!Append(m_connectTo, entry))
+        if (!Append(*m_curl, m_connectTo, entry))
             return false;
     }
     if (!SetOptions(url, agent))
         return false;
-    m_added = curl_multi_add_handle(m_multi, m_easy) == CURLM_OK;
+    m_added = m_curl->multi_add_handle(m_multi, m_easy) == CURLM_OK;
     return m_added;
 }
 
 bool HttpTransfer::SetOptions(const std::string& url, const std::string& agent) {
     CURL* const easy = m_easy;
+    const auto set = m_curl->easy_setopt;
     // An empty proxy and a no-proxy list of "*" keep the environment's proxy variables out.
     // Without signals a worker thread is safe; with quick exit a hung name lookup is left
     // behind on close instead of waited for.
-    return curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str()) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_PROXY, "") == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_NOPROXY, "*") == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_requestHeaders) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_CONNECT_TO, m_connectTo) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK;
+    return set(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+           set(easy, CURLOPT_USERAGENT, agent.c_str()) == CURLE_OK &&
+           set(easy, CURLOPT_PROXY, "") == CURLE_OK &&
+           set(easy, CURLOPT_NOPROXY, "*") == CURLE_OK &&
+           set(easy, CURLOPT_HTTPHEADER, m_requestHeaders) == CURLE_OK &&
+           set(easy, CURLOPT_CONNECT_TO, m_connectTo) == CURLE_OK &&
+           set(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+           set(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
+           set(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+           set(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+           set(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+           set(easy, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK &&
+           set(easy, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader) == CURLE_OK &&
+           set(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
+           set(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody) == CURLE_OK &&
+           set(easy, CURLOPT_WRITEDATA, this) == CURLE_OK;
 }
 
 // Lets curl move data until `enough` holds, the transfer ends, the deadline passes or the
@@ -123,12 +127,12 @@ void HttpTransfer::Perform() {
     if (m_done)
         return;
     int running = 0;
-    if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
+    if (m_curl->multi_perform(m_multi, &running) != CURLM_OK) {
         Fail(CURLE_RECV_ERROR);
         return;
     }
     int queued = 0;
-    while (const CURLMsg* message = curl_multi_info_read(m_multi, &queued)) {
+    while (const CURLMsg* message = m_curl->multi_info_read(m_multi, &queued)) {
         if (message->msg == CURLMSG_DONE) {
             m_done = true;
             m_result = message->data.result;
@@ -138,7 +142,8 @@ void HttpTransfer::Perform() {
 
 void HttpTransfer::Wait(Clock::duration limit) {
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(limit).count();
-    if (curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(milliseconds), nullptr) != CURLM_OK)
+    if (m_curl->multi_poll(m_multi, nullptr, 0, static_cast<int>(milliseconds), nullptr) !=
+        CURLM_OK)
         Fail(CURLE_RECV_ERROR);
 }
 
@@ -155,7 +160,7 @@ std::size_t HttpTransfer::TakeBuffered(char* buffer, std::size_t size) {
     if (m_paused && m_body.empty()) {
         m_paused = false;
         // May hand over the held-back data at once, through OnBody.
-        if (curl_easy_pause(m_easy, CURLPAUSE_CONT) != CURLE_OK)
+        if (m_curl->easy_pause(m_easy, CURLPAUSE_CONT) != CURLE_OK)
             Fail(CURLE_RECV_ERROR);
     }
     return count;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/FinalHeadWatch.h"
 #include "platform/net/NetBounds.h"
-
-#include <curl/curl.h>
 
 #include <chrono>
 #include <cstddef>
@@ -14,12 +13,12 @@
 // way to the calling thread's stop flag. Direct (never a proxy), past any cache.
 class HttpTransfer {
 public:
-    HttpTransfer() = default;
+    HttpTransfer();
     ~HttpTransfer();
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
-    // curl's process-wide set-up, made once; false when it failed.
+    // libcurl loaded and set up, once for the process; false when either failed.
     static bool LibraryReady();
 
     // True once the final response's headers have arrived, whatever its status. False when the
@@ -49,6 +48,7 @@ private:
     static std::size_t OnHeader(char* data, std::size_t unit, std::size_t count, void* self);
     static std::size_t OnBody(char* data, std::size_t unit, std::size_t count, void* self);
 
+    const CurlLibrary* m_curl;
     CURL* m_easy = nullptr;
     CURLM* m_multi = nullptr;
     bool m_added = false;
