@@ -1,5 +1,7 @@
 #include "platform/files/FileSystem.h"
 
+#include "platform/files/Directories.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -23,13 +25,6 @@ bool ResolveTarget(const char* path, std::string& target) {
         return false;
     target = resolved.get();
     return true;
-}
-
-std::string DirectoryOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Write access as a read-only attribute would judge it: refused when no one may write, even
@@ -73,9 +68,7 @@ bool Replace(const char* path, std::string_view bytes) {
         return false;
     }
     // The rename itself reaches the disk with the directory; a failure here loses nothing.
-    FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.IsOpen())
-        ::fsync(dir.Get());
+    SyncDirectory(directory);
     return true;
 }
 
