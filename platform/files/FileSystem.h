@@ -25,3 +25,8 @@ int ReadFileBytes(const char* path, std::string& bytes);
 // A target or directory that grants write access to nobody fails as read-only, even for the
 // superuser. Only regular files are replaced.
 bool ReplaceFileContent(const char* path, std::string_view bytes);
+
+// Keeps a copy of the file at `path` beside it, under the first free name of `<path>.1` to
+// `<path>.999`: no existing name is ever taken over. True once the copy has reached the disk;
+// on any failure no copy is left.
+bool KeepNumberedCopy(const char* path);
