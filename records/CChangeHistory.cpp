@@ -45,7 +45,8 @@ CString FetchLogPath() {
 struct TakenLines {
     std::string text; // CR LF lines
     int count = 0;
-    bool whole = true; // false when a read fault ended the reading
+    bool whole = true;       // false when a read fault ended the reading
+    bool unreadTail = false; // the reads ran out before the end of the file
 };
 
 // At most 4097 reads; each line is cut at its first CR or LF and skipped when short.
@@ -53,7 +54,8 @@ TakenLines TakeLines(CStdioFile& file) {
     TakenLines taken;
     try {
         CString line;
-        for (int reads = 0; reads <= MAX_HISTORY_LINES && file.ReadString(line); ++reads) {
+        int reads = 0;
+        for (; reads <= MAX_HISTORY_LINES && file.ReadString(line); ++reads) {
             std::string_view bytes = line.View();
             bytes = bytes.substr(0, bytes.find_first_of("\r\n"));
             if (static_cast<int>(bytes.size()) <= kShortText)
@@ -61,6 +63,7 @@ TakenLines TakeLines(CStdioFile& file) {
             taken.text.append(OneLine(bytes)).append("\r\n");
             ++taken.count;
         }
+        taken.unreadTail = reads > MAX_HISTORY_LINES && !file.AtEnd();
     } catch (const CFileException&) {
         taken.whole = false;
     } catch (const std::bad_alloc&) {
@@ -90,6 +93,7 @@ BOOL CChangeHistory::LoadHistory(CString& text) {
     text.Empty();
     CStdioFile file;
     CFileException error;
+    m_bLogHasUnreadTail = false;
     if (!file.Open(FetchLogPath().GetString(), &error)) {
         m_bLogPartlyUnread = error.m_nOsError != ENOENT;
         return FALSE;
@@ -101,13 +105,22 @@ BOOL CChangeHistory::LoadHistory(CString& text) {
     text = CString(taken.text);
     m_nHistoryLines += taken.count;
     m_bLogPartlyUnread = !taken.whole;
+    m_bLogHasUnreadTail = taken.unreadTail;
     return TRUE;
 }
 
 BOOL CChangeHistory::SaveHistory(const CString& text) {
     if (m_bLogPartlyUnread)
         return FALSE;
-    return ReplaceFileContent(FetchLogPath().GetString(), text.View()) ? TRUE : FALSE;
+    CString path = FetchLogPath();
+    // The history starts from the newest lines of a longer log: the whole log is kept once
+    // before the first save shortens it. A log that is gone meanwhile has nothing to keep.
+    if (m_bLogHasUnreadTail) {
+        if (FileExists(path.GetString()) && !KeepNumberedCopy(path.GetString()))
+            return FALSE;
+        m_bLogHasUnreadTail = false;
+    }
+    return ReplaceFileContent(path.GetString(), text.View()) ? TRUE : FALSE;
 }
 
 // The last line is the one after the last LF that precedes the text's final CR LF.

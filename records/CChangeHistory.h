@@ -23,7 +23,9 @@ public:
     // guarded the same way.
     BOOL LoadHistory(CString& text);
     // Replaces the log file's content with `text` in one step; the old content stays whole
-    // when this fails. FALSE also while the log is guarded (see LoadHistory).
+    // when this fails. FALSE also while the log is guarded (see LoadHistory). A log longer
+    // than the load read is first kept whole as "<log>.1" (or the next free number), once;
+    // FALSE, with the log untouched, while that copy cannot be made.
     BOOL SaveHistory(const CString& text);
 
 protected:
@@ -37,4 +39,7 @@ private:
 
     // Set while the log file holds lines that the last load could not read.
     bool m_bLogPartlyUnread = false;
+    // Set while the log file is longer than the reads of the last load reached: its oldest
+    // lines are in no history, and the first save keeps the whole file as a copy.
+    bool m_bLogHasUnreadTail = false;
 };

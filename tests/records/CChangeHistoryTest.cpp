@@ -3,6 +3,7 @@
 #include "platform/files/CTime.h"
 #include "platform/files/ExecutablePath.h"
 #include "platform/files/FileFault.h"
+#include "platform/files/FileSystem.h"
 #include "records/CAppFiles.h"
 #include "res/Texts.h"
 #include "tests/support/TempDir.h"
@@ -11,6 +12,7 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +74,7 @@ protected:
     }
 
     std::string Log() const { return ReadBytes(m_log); }
+    std::string Copy(int number) const { return m_log + "." + std::to_string(number); }
 
     TempDir m_dir;
     std::string m_log = m_dir.Path("iplogfile.txt");
@@ -164,6 +167,91 @@ TEST_F(ChangeHistory, LongLogsAtStart) {
         EXPECT_EQ(CountLines(history.Text()), taken);
         EXPECT_TRUE(history.Text().ends_with(LogLines(taken - 1, taken - 1)));
     }
+}
+
+struct LongLogCase {
+    const char* name;
+    std::string log;
+    std::vector<std::string> earlierCopies; // as "<log>.1", "<log>.2", ...
+    bool copied;
+    std::string oldLinesKept; // after two recorded changes
+};
+
+void PrintTo(const LongLogCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LongLogs : public ChangeHistory, public ::testing::WithParamInterface<LongLogCase> {};
+
+// Lines past the reader's 4097 reads are in no history: the log is kept whole, once, under
+// the next free number before the first save shortens it. Earlier copies stay as they are.
+TEST_P(LongLogs, AreKeptWholeOnceBeforeTheFirstSave) {
+    const LongLogCase& c = GetParam();
+    WriteBytes(m_log, c.log);
+    int number = 1;
+    for (const std::string& copy : c.earlierCopies)
+        WriteBytes(Copy(number++), copy);
+    ASSERT_TRUE(m_history.Load());
+    m_history.Record("203.0.113.7", "10.0.0.1");
+    m_history.Record("203.0.113.7", "10.0.0.2");
+
+    EXPECT_EQ(Log(), m_history.Text());
+    EXPECT_TRUE(Log().ends_with(c.oldLinesKept));
+    EXPECT_EQ(CountLines(Log()), 2 + CountLines(c.oldLinesKept));
+    for (int earlier = 1; earlier < number; ++earlier)
+        EXPECT_EQ(ReadBytes(Copy(earlier)), c.earlierCopies[earlier - 1]);
+    if (c.copied) {
+        EXPECT_EQ(ReadBytes(Copy(number)), c.log);
+        ++number;
+    }
+    EXPECT_FALSE(FileExists(Copy(number).c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongLogs,
+    ::testing::Values(
+        LongLogCase{"FiveThousandLines", LogLines(1, 5000), {}, true, LogLines(1, 4095)},
+        LongLogCase{
+            "EarlierCopyKept", LogLines(1, 5000), {"older copy\r\n"}, true, LogLines(1, 4095)},
+        LongLogCase{"Exactly4097Lines", LogLines(1, 4097), {}, false, LogLines(1, 4095)},
+        LongLogCase{"Exactly4097LinesNoFinalEnd",
+                    LogLines(1, 4097).substr(0, LogLines(1, 4097).size() - 2),
+                    {},
+                    false,
+                    LogLines(1, 4095)},
+        // Blank lines use up the reads: the one line of the log is past them.
+        LongLogCase{"LineAfter4097Reads",
+                    std::string(MAX_HISTORY_LINES + 1, '\n') + "late\n",
+                    {},
+                    true,
+                    ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A full disk at the copy: the save fails and the log stays whole until a save with room.
+TEST_F(ChangeHistory, LongLogCopyFailingLeavesTheLogForTheNextSave) {
+    std::string log = LogLines(1, 5000);
+    WriteBytes(m_log, log);
+    ASSERT_TRUE(m_history.Load());
+    m_history.AppendHistoryLine("203.0.113.7", "10.0.0.1");
+    FileFault::FailWritesAfter(log.size() / 2);
+    EXPECT_FALSE(m_history.SaveHistory(m_history.m_strHistory));
+    FileFault::Disarm();
+    EXPECT_EQ(Log(), log);
+    EXPECT_FALSE(FileExists(Copy(1).c_str()));
+
+    EXPECT_TRUE(m_history.SaveHistory(m_history.m_strHistory));
+    EXPECT_EQ(ReadBytes(Copy(1)), log);
+    EXPECT_EQ(Log(), m_history.Text());
+}
+
+// Once the long log is gone there is nothing to keep, and saving goes on.
+TEST_F(ChangeHistory, LongLogRemovedBeforeTheFirstSave) {
+    WriteBytes(m_log, LogLines(1, 5000));
+    ASSERT_TRUE(m_history.Load());
+    ::unlink(m_log.c_str());
+    m_history.Record("203.0.113.7", "10.0.0.1");
+    EXPECT_EQ(Log(), m_history.Text());
+    EXPECT_FALSE(FileExists(Copy(1).c_str()));
 }
 
 struct LoadCase {
