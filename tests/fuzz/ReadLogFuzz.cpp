@@ -65,15 +65,22 @@ void RequireSoundHistory(const History& history) {
 } // namespace
 
 // Any bytes as the log file at start: the history read from it is sound, and once saved it
-// reads back the same.
+// reads back the same. A log longer than the reader goes is kept whole beside it by the save.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Program program;
-    WriteBytes(program.log, std::string_view(reinterpret_cast<const char*>(data), size));
+    std::string_view log(reinterpret_cast<const char*>(data), size);
+    WriteBytes(program.log, log);
 
     History loaded;
     Require(loaded.Load());
     RequireSoundHistory(loaded);
     Require(loaded.Save());
+    std::string copy = program.log + ".1";
+    if (std::filesystem::exists(copy)) {
+        Require(ReadBytes(copy) == log);
+        // The next input starts without it, as each starts with a fresh log.
+        std::filesystem::remove(copy);
+    }
 
     History reloaded;
     Require(reloaded.Load());
