@@ -113,7 +113,8 @@ expect_new_line_on_old_log
 
 # ---------------------------------------------------------------------------------------------
 # The history takes the newest 4097 lines of a longer log and stays at 4097 lines: the first
-# change drops the oldest of them. What it keeps stays byte for byte.
+# change drops the oldest of them. What it keeps stays byte for byte, and the whole log is
+# kept beside it before that first save shortens it.
 start_case "a log of 5000 lines"
 log_lines_text 1 5000 >"$E2E_WORK/long-log"
 cp "$E2E_WORK/long-log" "$(e2e_log_file)"
@@ -122,6 +123,9 @@ launch
 e2e_check "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
 e2e_check "the 4096 newest lines follow it, byte for byte" \
     cmp -s <(tail -n +2 "$(e2e_log_file)") "$OLD_LOG"
+e2e_check "iplogfile.txt.1 lies beside the log" test -f "$(e2e_log_file).1"
+e2e_check "it holds all 5000 lines of the old log, byte for byte" \
+    cmp -s "$(e2e_log_file).1" "$E2E_WORK/long-log"
 e2e_check "the program lives on" alive
 
 # ---------------------------------------------------------------------------------------------
