@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,9 +12,10 @@
 
 // The check cycle's baseline: one bare libcurl GET of the check page plus one getaddrinfo of
 // this computer's host name, the least work a cycle can do. Prints the median of RUNS
-// cycles in microseconds.
+// cycles in microseconds. With PAUSE_MS, each timed cycle follows that long a sleep and one
+// untimed cycle comes first, so the cycles meet caches as cold as the program's ticks do.
 //
-//     bench_fetch_baseline URL RUNS
+//     bench_fetch_baseline URL RUNS [PAUSE_MS]
 namespace {
 
 size_t Discard(char*, size_t size, size_t count, void*) {
@@ -57,16 +59,23 @@ bool OneCycle(const char* url) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s URL RUNS\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s URL RUNS [PAUSE_MS]\n", argv[0]);
         return 2;
     }
     const int runs = std::max(1, std::atoi(argv[2]));
+    const std::chrono::milliseconds pause(argc == 4 ? std::atoi(argv[3]) : 0);
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        return 1;
+    }
+    if (pause.count() > 0 && !OneCycle(argv[1])) {
+        std::fprintf(stderr, "bench_fetch_baseline: the first cycle failed\n");
+        curl_global_cleanup();
         return 1;
     }
     std::vector<long long> micros;
     for (int i = 0; i < runs; ++i) {
+        std::this_thread::sleep_for(pause);
         const auto start = std::chrono::steady_clock::now();
         if (!OneCycle(argv[1])) {
             std::fprintf(stderr, "bench_fetch_baseline: cycle %d failed\n", i);

@@ -18,6 +18,7 @@ e2e_enter_namespace "$@"
 
 RUNS=${BENCH_RUNS:-3}
 IDLE_SECONDS=${BENCH_IDLE_SECONDS:-60}
+FETCH_CYCLES=$((IDLE_SECONDS / 2 > 3 ? IDLE_SECONDS / 2 - 3 : 1))
 HISTORY_LINES=4096
 CHECK_URL=http://checkip.dyndns.com/cgi-bin/check_ip.cgi
 SETTINGS=$'[FRAME]\r\nFIRSTHIDEWINDOW=0\r\nALPHAFLG=0\r\nALPHAVALUE=50\r\nHIDEWINDOWBYONMOUSE=0\r\n'
@@ -168,14 +169,20 @@ measure_side_by_side() {
     result memory "$run" "$(rss_kib "$program")" "$(rss_kib "$baseline")"
     take_trace >/dev/null
 
-    local cpu_p cpu_b
+    local cpu_p cpu_b fetch_baseline
     cpu_p=$(cpu_ticks "$program") cpu_b=$(cpu_ticks "$baseline")
     requests=$(e2e_request_count)
     count_wake_ups program "$program"
     count_wake_ups baseline "$baseline"
+    # The fetch baseline's cycles follow pauses too, in the same stretch, so that they meet
+    # caches as cold as the program's ticks do; a cycle after 2 s of sleep costs what one after
+    # 30 s does, and many of them give a steady median.
+    "$BENCH_FETCH_BASELINE" "$CHECK_URL" "$FETCH_CYCLES" 2000 >"$E2E_WORK/fetch-baseline" &
+    fetch_baseline=$!
     sleep "$IDLE_SECONDS"
     sleep 1 # perf writes its counts
-    local ticks=$(($(e2e_request_count) - requests))
+    # The program's ticks: the stretch's requests less the fetch baseline's, its first included.
+    local ticks=$(($(e2e_request_count) - requests - FETCH_CYCLES - 1))
     result idle-cpu "$run" $(($(cpu_ticks "$program") - cpu_p)) \
         $(($(cpu_ticks "$baseline") - cpu_b)) "$ticks"
     result idle-wakeups "$run" "$(wake_ups program)" "$(wake_ups baseline)" "$ticks"
@@ -183,6 +190,7 @@ measure_side_by_side() {
     e2e_set_address "198.51.100.$run"
     e2e_wait_until 60 "the program records the new address" grep -q recorded=1 "$TRACE/trace"
     take_trace | cycle_times >"$E2E_WORK/cycle-times"
+    wait "$fetch_baseline" || e2e_fail "the fetch baseline failed"
     e2e_stop baseline
     e2e_stop program
     e2e_set_address 203.0.113.7
@@ -216,7 +224,7 @@ for ((run = 1; run <= RUNS; run++)); do
         "$(startup_ms baseline "$BENCH_TRAY_BASELINE")"
     prepare_program_folder
     measure_side_by_side "$run"
-    result check-cycle "$run" "$(program_time cycle)" "$("$BENCH_FETCH_BASELINE" "$CHECK_URL" 50)"
+    result check-cycle "$run" "$(program_time cycle)" "$(cat "$E2E_WORK/fetch-baseline")"
     result record "$run" "$(program_time record)" "$("$BENCH_RECORD_BASELINE" \
         "$E2E_WORK/full-history.txt" "$E2E_WORK/full-history.txt.utf8" \
         "$E2E_PROGRAM_DIR/record-baseline.txt" 50)"
