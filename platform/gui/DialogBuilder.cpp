@@ -2,27 +2,16 @@
 
 #include "platform/gui/ControlFactory.h"
 #include "platform/gui/ControlText.h"
+#include "platform/gui/DialogFrame.h"
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/TemplateFont.h"
 #include "platform/gui/WindowGeometry.h"
 #include "platform/gui/WindowStyles.h"
 
-namespace {
-
-Qt::WindowFlags FlagsOf(const DialogTemplate& dialogTemplate) {
-    // A modal frame without minimise and maximise boxes.
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (dialogTemplate.exStyle & WS_EX_TOOLWINDOW)
-        flags |= Qt::Tool;
-    return flags;
-}
-
-} // namespace
-
 std::unique_ptr<DialogWidget> BuildDialog(const DialogTemplate& dialogTemplate,
                                           DialogEvents events) {
-    auto dialog = std::make_unique<DialogWidget>(FlagsOf(dialogTemplate), std::move(events));
+    auto dialog = std::make_unique<DialogWidget>(
+        DialogFrameFlags(dialogTemplate.style, dialogTemplate.exStyle), std::move(events));
     const QFont font = TemplateFont(dialogTemplate.font);
     dialog->setFont(font);
     const DialogUnits units = DialogUnits::ForFont(font);
