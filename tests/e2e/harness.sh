@@ -468,12 +468,25 @@ e2e_window_geometry() {
         END {print x, y, w, h}'
 }
 
-# e2e_window_states WINDOW: its _NET_WM_STATE atoms, one a line.
-e2e_window_states() {
-    xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ' | tr ',' '\n'
+# e2e__window_atoms WINDOW PROPERTY: the atoms of a property of the window, one a line.
+e2e__window_atoms() {
+    xprop -id "$1" "$2" 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ' | tr ',' '\n'
 }
 
+# e2e_window_states WINDOW: its _NET_WM_STATE atoms, one a line.
+e2e_window_states() { e2e__window_atoms "$1" _NET_WM_STATE; }
+
 e2e_window_has_state() { e2e_window_states "$1" | grep -qx "$2"; }
+
+# e2e_window_allows WINDOW ACTION: the window manager offers the action (_NET_WM_ACTION_...)
+# for the window.
+e2e_window_allows() { e2e__window_atoms "$1" _NET_WM_ALLOWED_ACTIONS | grep -qx "$2"; }
+
+# e2e_window_motif_hints WINDOW: "FLAGS FUNCTIONS DECORATIONS" of the window's own request to
+# the window manager (_MOTIF_WM_HINTS), as hex numbers; nothing when it made none.
+e2e_window_motif_hints() {
+    xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ',' | cut -d ' ' -f 1-3
+}
 
 # e2e_window_centred WINDOW [TOLERANCE]: its middle lies within TOLERANCE pixels (default 40,
 # room for the frame) of the screen's middle.

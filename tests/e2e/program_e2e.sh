@@ -64,6 +64,20 @@ ended_unseen() {
 
 clipboard_is() { [[ $(e2e_clipboard) == "$1" ]]; }
 
+# The window's request to the window manager: functions and decorations both given, neither
+# "all" (which would make the rest exclusions) nor minimise or maximise; close, title and menu.
+asks_for_close_box_only() {
+    local flags functions decorations
+    read -r flags functions decorations < <(e2e_window_motif_hints "$WINDOW")
+    ((flags & 0x3)) && ((!(functions & 0x19) && (functions & 0x20))) &&
+        ((!(decorations & 0x61) && (decorations & 0x18) == 0x18))
+}
+
+offers_no_maximise() {
+    e2e_not e2e_window_allows "$WINDOW" _NET_WM_ACTION_MAXIMIZE_HORZ &&
+        e2e_not e2e_window_allows "$WINDOW" _NET_WM_ACTION_MAXIMIZE_VERT
+}
+
 # ---------------------------------------------------------------------------------------------
 # First start
 
@@ -84,6 +98,9 @@ e2e_check "the window has no taskbar entry" \
     e2e_window_has_state "$WINDOW" _NET_WM_STATE_SKIP_TASKBAR
 e2e_check "the main window is the program's only window on screen" \
     test "$(e2e_shown_windows "$PID")" = "$WINDOW"
+e2e_check "the window asks for a title bar and a close box, no minimise or maximise box" \
+    asks_for_close_box_only
+e2e_check "the window manager offers no maximise for the window's fixed size" offers_no_maximise
 e2e_wait_tray_icon "$PID"
 ICON=$E2E_TRAY_ICON
 e2e_park_pointer
