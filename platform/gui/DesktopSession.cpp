@@ -5,13 +5,15 @@
 #include "platform/gui/GuiApplication.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/SkipTaskbar.h"
+#include "platform/gui/TrayHost.h"
 #include "platform/gui/TrayHostWatcher.h"
 #include "platform/gui/UiQueuePump.h"
 #include "platform/thread/Messages.h"
 
 DesktopSession::DesktopSession(int& argc, char** argv)
     : m_app(std::make_unique<GuiApplication>(argc, argv)), m_pump(std::make_unique<UiQueuePump>()),
-      m_watcher(std::make_unique<TrayHostWatcher>(&DesktopSession::AnnounceTrayHost)) {
+      m_watcher(std::make_unique<TrayHostWatcher>(&DesktopSession::AnnounceTrayHost,
+                                                  &DesktopSession::AnnounceTrayHostGone)) {
     AfxSetMessageBoxShow(&ShowExclamationBox);
 }
 
@@ -22,4 +24,9 @@ DesktopSession::~DesktopSession() {
 void DesktopSession::AnnounceTrayHost() {
     RefreshSkipTaskbarMarks();
     CWnd::SendToAllWindows(RegisterWindowMessage("TaskbarCreated"));
+}
+
+void DesktopSession::AnnounceTrayHostGone() {
+    RefreshSkipTaskbarMarks();
+    CWnd::SendToAllWindows(RegisterWindowMessage(TRAY_HOST_GONE_MESSAGE));
 }

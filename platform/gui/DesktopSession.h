@@ -8,7 +8,8 @@ class UiQueuePump;
 
 // The desktop side of the framework for the process: Qt's application object, the window queue
 // fed into its event loop, the message boxes, and each tray host that appears announced to
-// every window as the registered message "TaskbarCreated".
+// every window as the registered message "TaskbarCreated", the loss of the last one as
+// TRAY_HOST_GONE_MESSAGE.
 class DesktopSession {
 public:
     // Without a display to open, prints one line naming the reason and ends the process with
@@ -20,6 +21,8 @@ public:
 
     // What a tray host's arrival sets off; also for tests.
     static void AnnounceTrayHost();
+    // What the loss of the desktop's last tray host sets off; also for tests.
+    static void AnnounceTrayHostGone();
 
 private:
     std::unique_ptr<GuiApplication> m_app;

@@ -6,11 +6,12 @@
 #include <functional>
 
 // Sees the MANAGER message that an XEmbed tray broadcasts on the root window each time it
-// takes over the screen's tray selection: a tray host has started or restarted.
+// takes over the screen's tray selection (a tray host has started or restarted), and the end of
+// the window that holds the selection (the tray host has gone).
 class XEmbedTrayFilter : public QAbstractNativeEventFilter {
 public:
     // Does nothing outside an X11 session.
-    explicit XEmbedTrayFilter(std::function<void()> onTrayStarted);
+    XEmbedTrayFilter(std::function<void()> onTrayStarted, std::function<void()> onTrayEnded);
     ~XEmbedTrayFilter() override;
     XEmbedTrayFilter(const XEmbedTrayFilter&) = delete;
     XEmbedTrayFilter& operator=(const XEmbedTrayFilter&) = delete;
@@ -18,7 +19,12 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    bool WatchTray(std::uint32_t window);
+
     std::function<void()> m_onTrayStarted;
+    std::function<void()> m_onTrayEnded;
     std::uint32_t m_managerAtom = 0;
     std::uint32_t m_selectionAtom = 0;
+    // The selection's owner while it is known to live, or 0.
+    std::uint32_t m_trayWindow = 0;
 };
