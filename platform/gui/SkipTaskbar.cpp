@@ -27,15 +27,20 @@ xcb_window_t WindowOf(QWidget& window) {
 
 // Before the window is mapped its own property says it. The window manager drops
 // _NET_WM_STATE whenever a window is withdrawn, so this is done again before every map; Qt
-// merges its own states into what it finds there.
+// merges its own states into what it finds there. A window kept unmapped while it counted as
+// visible was never withdrawn: without a tray host, what was written for it then goes.
 void SetStatesBeforeMap(QWidget& window) {
     xcb_connection_t* connection = X11Connection::Get();
-    if (!connection || !TrayHostExists())
+    if (!connection)
         return;
+    const xcb_atom_t property = Atom(connection, "_NET_WM_STATE");
+    if (!TrayHostExists()) {
+        xcb_delete_property(connection, WindowOf(window), property);
+        return;
+    }
     const std::array<xcb_atom_t, 2> states = SkipStates(connection);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, WindowOf(window),
-                        Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
-                        static_cast<uint32_t>(states.size()), states.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, WindowOf(window), property,
+                        XCB_ATOM_ATOM, 32, static_cast<uint32_t>(states.size()), states.data());
 }
 
 xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
