@@ -19,6 +19,7 @@ inline constexpr int IDCANCEL = 2;
 
 // ShowWindow.
 inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNOACTIVATE = 4; // restored, not activated
 inline constexpr int SW_SHOW = 5;
 inline constexpr int SW_MINIMIZE = 6;
 

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -63,6 +64,14 @@ void ClearIconicInitialState(const QWidget& window) {
     std::free(reply);
 }
 
+// WORKAROUND: Qt hands Qt::WA_ShowWithoutActivating to the native window only as it creates
+// it, so a window made before is told by the window's own property, which Qt reads at each show.
+void ShowWithoutActivating(QWidget& window, bool withoutActivating) {
+    window.setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
+    if (QWindow* handle = window.windowHandle())
+        handle->setProperty("_q_showWithoutActivating", withoutActivating);
+}
+
 } // namespace
 
 RECT WindowGeometry::GetWindowRect(const QWidget& window) {
@@ -80,7 +89,7 @@ void WindowGeometry::SetWindowPos(QWidget& window, int x, int y, int cx, int cy,
     }
     KeepOffScreenUnmapped(window);
     if (flags & SWP_SHOWWINDOW) {
-        window.setAttribute(Qt::WA_ShowWithoutActivating, (flags & SWP_NOACTIVATE) != 0);
+        ShowWithoutActivating(window, (flags & SWP_NOACTIVATE) != 0);
         window.show();
     } else if (flags & SWP_HIDEWINDOW) {
         window.hide();
@@ -112,7 +121,7 @@ void WindowGeometry::ShowWindow(QWidget& window, int showCommand) {
     default:
         if (!window.isVisible())
             ClearIconicInitialState(window);
-        window.setAttribute(Qt::WA_ShowWithoutActivating, false);
+        ShowWithoutActivating(window, showCommand == SW_SHOWNOACTIVATE);
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
         window.show();
     }
