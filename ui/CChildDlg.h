@@ -50,6 +50,7 @@ protected:
     void ToggleWindow();
     void MoveOffScreen();
     void OnTrayNotify(LPARAM lParam);
+    void OnTrayHostGone();
 
     CButton m_btnCheck;
     CString m_strSourceURL;
@@ -62,6 +63,9 @@ protected:
 
     // The number of the taskbar's "TaskbarCreated" message; 0 until registered.
     static UINT s_uTaskbarCreated;
+    // The number of the desktop's message that its last tray host went away; 0 until
+    // registered.
+    static UINT s_uTrayHostGone;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -23,9 +23,24 @@ template <std::size_t N> void CopyField(char (&field)[N], const CString& text) {
     field[length] = '\0';
 }
 
+// The window's rectangle, once it is where a hidden window is shown from: in the centre when
+// it lies off the left edge, wholly above, or beyond the right or bottom edge of the primary
+// screen (cx by cy). Only these four tests: a window past the right or bottom edge, or partly
+// above the top edge with its bottom on screen, stays where it is.
+RECT PlaceInSight(CWnd& wnd, int cx, int cy) {
+    RECT rcWindow;
+    wnd.GetWindowRect(&rcWindow);
+    if (rcWindow.bottom < 0 || rcWindow.left < 0 || rcWindow.left > cx || rcWindow.top > cy) {
+        wnd.CenterWindow();
+        wnd.GetWindowRect(&rcWindow);
+    }
+    return rcWindow;
+}
+
 } // namespace
 
 UINT CChildDlg::s_uTaskbarCreated = 0;
+UINT CChildDlg::s_uTrayHostGone = 0;
 
 // The first add shows no balloon; every later add or modify carries the balloon fields.
 void CChildDlg::InitTrayIcon() {
@@ -61,6 +76,7 @@ void CChildDlg::RemoveTrayIcon() {
 LRESULT CChildDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
         s_uTaskbarCreated = RegisterWindowMessage("TaskbarCreated");
+        s_uTrayHostGone = RegisterWindowMessage(TRAY_HOST_GONE_MESSAGE);
     } else if (message == WM_TRAYICON) {
         OnTrayNotify(lParam);
     } else if (s_uTaskbarCreated != 0 && message == s_uTaskbarCreated) {
@@ -68,6 +84,8 @@ LRESULT CChildDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // change was recorded.
         Shell_NotifyIcon(NIM_DELETE, &m_nid);
         Shell_NotifyIcon(NIM_ADD, &m_nid);
+    } else if (s_uTrayHostGone != 0 && message == s_uTrayHostGone) {
+        OnTrayHostGone();
     }
     return CDialog::WindowProc(message, wParam, lParam);
 }
@@ -90,14 +108,7 @@ void CChildDlg::ToggleWindow() {
     const int cx = GetSystemMetrics(SM_CXSCREEN);
     const int cy = GetSystemMetrics(SM_CYSCREEN);
     const RECT corner{cx, cy, cx, cy};
-    RECT rcWindow;
-    GetWindowRect(&rcWindow);
-    // Only these four tests: a window past the right or bottom edge, or partly above the top
-    // edge with its bottom on screen, stays where it is.
-    if (rcWindow.bottom < 0 || rcWindow.left < 0 || rcWindow.left > cx || rcWindow.top > cy) {
-        CenterWindow();
-        GetWindowRect(&rcWindow);
-    }
+    const RECT rcWindow = PlaceInSight(*this, cx, cy);
     if (m_nWindowState == WINDOW_HIDDEN) {
         DrawAnimatedRects(IDANI_CAPTION, &corner, &rcWindow);
         ShowWindow(SW_SHOW);
@@ -121,4 +132,16 @@ void CChildDlg::MoveOffScreen() {
     SetWindowPos(nullptr, rc.left - rc.right, rc.top - rc.bottom, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     m_nWindowState = WINDOW_HIDDEN;
+}
+
+// Linux: with the desktop's last tray host gone, nothing could bring a window hidden in the tray
+// back, so it comes back by itself, where a toggle would show it, without taking the focus.
+// Until a host returns, the close box and the hide button minimise it (OnClose); a returning
+// host gets the icon back and leaves the window as it is.
+void CChildDlg::OnTrayHostGone() {
+    if (m_nWindowState != WINDOW_HIDDEN)
+        return;
+    PlaceInSight(*this, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    ShowWindow(SW_SHOWNOACTIVATE);
+    m_nWindowState = WINDOW_SHOWN;
 }

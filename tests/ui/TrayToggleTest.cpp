@@ -268,6 +268,73 @@ TEST_F(TrayToggleTest, WithoutATrayHostTheWindowIsMinimisedInstead) {
     });
 }
 
+struct HostGoneCase {
+    const char* name;
+    bool bStartHidden;
+    // Puts the shown window where the case wants it; none for a hidden start.
+    void (*prepare)(CTestChildDlg& dlg);
+};
+
+void PrintTo(const HostGoneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TrayHostGone : public MainWindowTest, public testing::WithParamInterface<HostGoneCase> {};
+
+// Once the last tray host has gone a hidden window comes back by itself, in its normal state,
+// on the primary screen, without taking the focus; a shown window stays as it is. From then on
+// the close box minimises it, and a returning host brings the icon back without hiding the
+// window.
+TEST_P(TrayHostGone, TheWindowIsShownUntilAHostReturns) {
+    const HostGoneCase& c = GetParam();
+    if (c.bStartHidden)
+        WriteSettings("1");
+    Run([&](CTestChildDlg& dlg) {
+        if (c.prepare)
+            c.prepare(dlg);
+        OverrideTrayHostExists(false);
+        DesktopSession::AnnounceTrayHostGone();
+        EXPECT_EQ(dlg.m_nWindowState, WINDOW_SHOWN);
+        EXPECT_TRUE(dlg.Win().IsWindowVisible());
+        EXPECT_FALSE(dlg.Win().Widget().isMinimized());
+        const RECT r = WindowRect(dlg);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= GetSystemMetrics(SM_CXSCREEN) &&
+                    r.bottom <= GetSystemMetrics(SM_CYSCREEN));
+        const bool bWasHidden = c.bStartHidden || c.prepare != nullptr;
+        EXPECT_EQ(dlg.Win().Widget().testAttribute(Qt::WA_ShowWithoutActivating), bWasHidden);
+
+        dlg.Win().Widget().close();
+        EXPECT_TRUE(dlg.Win().Widget().isMinimized());
+        OverrideTrayHostExists(true);
+        DesktopSession::AnnounceTrayHost();
+        EXPECT_NE(IconOf(dlg), nullptr);
+        EXPECT_TRUE(dlg.Win().IsWindowVisible());
+        EXPECT_EQ(dlg.m_nWindowState, WINDOW_SHOWN);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, TrayHostGone,
+    testing::Values(HostGoneCase{"shown", false, nullptr},
+                    HostGoneCase{"started_hidden", true, nullptr},
+                    HostGoneCase{"hidden_from_the_tray", false,
+                                 [](CTestChildDlg& dlg) {
+                                     dlg.SendMessage(WM_CLOSE);
+                                     ASSERT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
+                                 }},
+                    // Minimised while there was no host, then hidden once one came.
+                    HostGoneCase{"hidden_while_minimised", false,
+                                 [](CTestChildDlg& dlg) {
+                                     OverrideTrayHostExists(false);
+                                     dlg.SendMessage(WM_CLOSE);
+                                     ASSERT_TRUE(dlg.Win().Widget().isMinimized());
+                                     OverrideTrayHostExists(true);
+                                     DesktopSession::AnnounceTrayHost();
+                                     dlg.SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
+                                     ASSERT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
+                                 }}),
+    [](const testing::TestParamInfo<HostGoneCase>& c) { return std::string(c.param.name); });
+
 // The tray texts are cut to their fields, never inside a character.
 TEST_F(TrayToggleTest, LongTrayTextsAreCutAtCharacterBoundaries) {
     std::string global = "A";
