@@ -546,6 +546,18 @@ e2e_click_close_box() {
     e2e_click_at $((fx + fw - 1 - title / 2)) $((fy + title / 2)) 1
 }
 
+# e2e_start_other_window: another program's window (xmessage), with the focus; sets
+# E2E_OTHER_WINDOW to it. `e2e_stop other-window` ends it.
+e2e_start_other_window() {
+    e2e__spawn other-window xmessage -geometry +20+20 "another program"
+    e2e_wait_window xmessage
+    E2E_OTHER_WINDOW=$E2E_WINDOW
+    xdotool windowactivate --sync "$E2E_OTHER_WINDOW" || e2e_fail "activating the other window"
+}
+
+# The window that has the focus, decimal; nothing when none has.
+e2e_active_window() { xdotool getactivewindow 2>/dev/null; }
+
 # e2e_key WINDOW KEY...: activates the window, then types the keys (xdotool names: Escape,
 # alt+c, Tab, space).
 e2e_key() {

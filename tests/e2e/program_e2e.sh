@@ -1,8 +1,9 @@
 #!/bin/bash
 # The real program from start to end, on a desktop with a tray host, against the local check
 # server: the files of a first start, the window and its icon, the first check and a change of
-# the global address, pause and resume, copy, hide and show from the tray, a restart of the
-# tray host, Esc; then a start hidden that ends through the tray menu. Runs for about a minute and a half: the change needs
+# the global address, pause and resume, copy, hide and show from the tray, the tray host gone
+# while the window is hidden and back, Esc; then a start hidden, the tray host gone and back
+# again, and an end through the tray menu. Runs for about a minute and a half: the change needs
 # the tick 30 s after the first. Leaves a screenshot of the window with its history.
 # shellcheck disable=SC2317,SC2119 # checks called through e2e_check; no arguments to the program
 source "$(dirname "$0")/harness.sh"
@@ -77,6 +78,8 @@ offers_no_maximise() {
     e2e_not e2e_window_allows "$WINDOW" _NET_WM_ACTION_MAXIMIZE_HORZ &&
         e2e_not e2e_window_allows "$WINDOW" _NET_WM_ACTION_MAXIMIZE_VERT
 }
+
+has_taskbar_entry() { e2e_not e2e_window_has_state "$1" _NET_WM_STATE_SKIP_TASKBAR; }
 
 # ---------------------------------------------------------------------------------------------
 # First start
@@ -160,8 +163,21 @@ e2e_park_pointer
 e2e_wait_until 30 "a click on the tray icon shows the window again" e2e_window_mapped "$WINDOW"
 e2e_check "the window comes back centred" e2e_window_centred "$WINDOW"
 
-e2e_restart_tray
+e2e_click_close_box "$WINDOW"
+e2e_wait_until 30 "the close box hides the window again" e2e_not e2e_window_mapped "$WINDOW"
+e2e_start_other_window
+e2e_stop_tray
+e2e_wait_until 30 "without a tray host the hidden window comes back" e2e_window_mapped "$WINDOW"
+e2e_check "it has a taskbar entry meanwhile" has_taskbar_entry "$WINDOW"
+sleep 1 # time for a focus change that should not come
+e2e_check "it leaves the focus with the other program" \
+    test "$(e2e_active_window)" = "$E2E_OTHER_WINDOW"
+e2e_stop other-window
+e2e_start_tray
 e2e_wait_tray_icon "$PID"
+e2e_wait_until 30 "with the tray host back the window leaves the taskbar" \
+    e2e_window_has_state "$WINDOW" _NET_WM_STATE_SKIP_TASKBAR
+e2e_check "the window stays shown" e2e_window_mapped "$WINDOW"
 
 e2e_key "$WINDOW" Escape
 e2e_wait_until 30 "Esc ends the program" e2e_program_ended
@@ -179,6 +195,18 @@ e2e_wait_tray_icon "$PID"
 ICON=$E2E_TRAY_ICON
 e2e_wait_requests $((REQUESTS + 1)) 60
 e2e_check "with FIRSTHIDEWINDOW=1 the window stays out of sight" main_window_out_of_sight
+
+e2e_stop_tray
+e2e_wait_window "$CAPTION" "$PID"
+WINDOW=$E2E_WINDOW
+e2e_check "without a tray host the window comes into sight, centred" e2e_window_centred "$WINDOW"
+e2e_check "it has a taskbar entry meanwhile" has_taskbar_entry "$WINDOW"
+e2e_start_tray
+e2e_wait_tray_icon "$PID"
+ICON=$E2E_TRAY_ICON
+e2e_click_close_box "$WINDOW"
+e2e_wait_until 30 "with the tray host back the close box hides the window in the tray" \
+    main_window_out_of_sight
 
 MENUS=$(e2e_popup_count "$ICON")
 e2e_click_window "$ICON" 3
