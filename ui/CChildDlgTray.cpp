@@ -100,6 +100,11 @@ void CChildDlg::OnTrayNotify(LPARAM lParam) {
         if (CMenu* pPopup = menu.GetSubMenu(0))
             pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, m_hWnd);
     } else if (lParam == WM_LBUTTONDOWN || lParam == NIN_BALLOONUSERCLICK) {
+        // Linux: some window managers offer a minimise button on any window. Minimised, the
+        // window is out of sight with no taskbar entry, so it counts as hidden here and the
+        // icon brings it back rather than hiding it.
+        if (IsIconic())
+            m_nWindowState = WINDOW_HIDDEN;
         ToggleWindow();
     }
 }

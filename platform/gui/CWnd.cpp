@@ -136,6 +136,10 @@ BOOL CWnd::SetForegroundWindow() {
     return TRUE;
 }
 
+BOOL CWnd::IsIconic() const {
+    return m_pWindow && m_pWindow->IsIconic() ? TRUE : FALSE;
+}
+
 void CWnd::GetWindowRect(RECT* lpRect) const {
     if (lpRect)
         *lpRect = m_pWindow ? m_pWindow->GetWindowRect() : RECT{0, 0, 0, 0};

@@ -38,6 +38,8 @@ public:
     // TRUE when the window was visible before.
     BOOL ShowWindow(int nCmdShow);
     BOOL SetForegroundWindow();
+    // TRUE while the window is minimised.
+    BOOL IsIconic() const;
     void GetWindowRect(RECT* lpRect) const;
     // The z-order is never changed: every caller passes SWP_NOZORDER and no window to insert
     // after.

@@ -88,6 +88,10 @@ bool DialogWindow::IsWindowVisible() const {
     return m_widget->isVisible();
 }
 
+bool DialogWindow::IsIconic() const {
+    return m_widget->isMinimized();
+}
+
 void DialogWindow::SetForegroundWindow() {
     WindowGeometry::SetForegroundWindow(*m_widget);
 }

@@ -40,6 +40,7 @@ public:
     void CenterWindow();
     void ShowWindow(int showCommand);
     bool IsWindowVisible() const;
+    bool IsIconic() const;
     void SetForegroundWindow();
 
     // Shows the window unless it is visible already, then handles events until EndModalLoop.

@@ -95,6 +95,19 @@ TEST_F(TrayToggleTest, PressesOnTheIconAndTheBalloonToggleTheWindow) {
     });
 }
 
+// Minimised by the window manager, the window is out of sight: the icon brings it back.
+TEST_F(TrayToggleTest, AMinimisedWindowIsBroughtBackByTheIcon) {
+    Run([&](CTestChildDlg& dlg) {
+        dlg.ShowWindow(SW_MINIMIZE);
+        ASSERT_TRUE(dlg.Win().Widget().isMinimized());
+        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        ASSERT_TRUE(WaitUntil([&] { return !dlg.Win().Widget().isMinimized(); }));
+        EXPECT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
+        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        EXPECT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
+    });
+}
+
 struct PlacementCase {
     const char* name;
     // Where the window is put, given its centred place and the primary screen's size.
@@ -322,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      dlg.SendMessage(WM_CLOSE);
                                      ASSERT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
                                  }},
-                    // Minimised while there was no host, then hidden once one came.
+                    // Minimised while there was no host, then closed to the tray once one
+                    // came.
                     HostGoneCase{"hidden_while_minimised", false,
                                  [](CTestChildDlg& dlg) {
                                      OverrideTrayHostExists(false);
@@ -330,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      ASSERT_TRUE(dlg.Win().Widget().isMinimized());
                                      OverrideTrayHostExists(true);
                                      DesktopSession::AnnounceTrayHost();
-                                     dlg.SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
+                                     dlg.SendMessage(WM_CLOSE);
                                      ASSERT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
                                  }}),
     [](const testing::TestParamInfo<HostGoneCase>& c) { return std::string(c.param.name); });
