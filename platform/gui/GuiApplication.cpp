@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,7 +42,19 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     std::_Exit(EXIT_FAILURE);
 }
 
+// Fontconfig reads its configuration and font caches on another core while Qt opens the
+// display: the dialog's texts need them before the tray icon can be made. Fontconfig sets up
+// its configuration once however many threads ask for it.
+void WarmUpFontConfig() {
+    try {
+        std::thread([] { FcInit(); }).detach();
+    } catch (const std::system_error&) {
+        // Qt sets it up itself when it first needs a font.
+    }
+}
+
 std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
+    WarmUpFontConfig();
     g_programName = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString()
                              : std::string("program");
     const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
