@@ -11,13 +11,18 @@ function median(values, count,    sorted, i, j, t) {
     return count % 2 ? sorted[(count + 1) / 2] : (sorted[count / 2] + sorted[count / 2 + 1]) / 2
 }
 
+# A ratio of 999 stands for a program that used something where the baseline used nothing.
+function ratio_text(value) {
+    return value >= 999 ? "∞" : sprintf("%.2f", value)
+}
+
 function spread(values, count,    i, lo, hi) {
     lo = hi = values[1]
     for (i = 2; i <= count; i++) {
         if (values[i] < lo) lo = values[i]
         if (values[i] > hi) hi = values[i]
     }
-    return sprintf("%.2f–%.2f", lo, hi)
+    return ratio_text(lo) "–" ratio_text(hi)
 }
 
 BEGIN {
