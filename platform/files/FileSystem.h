@@ -20,10 +20,15 @@ FileDescriptor OpenForReading(const char* path);
 int ReadFileBytes(const char* path, std::string& bytes);
 
 // Replaces the content of `path` (following a symbolic link) with `bytes`, or creates the
-// file. The new content goes to a temporary file beside the target, reaches the disk, and
-// only then takes the target's name, so a failure at any point leaves the old content whole.
-// A target or directory that grants write access to nobody fails as read-only, even for the
-// superuser. Only regular files are replaced.
+// file. Where the result is the same file (its owner, group and mode given to the new one, a
+// single name, no ACL or other extended attribute), the new content goes to a temporary file
+// beside the target, reaches the disk, and only then takes the target's name, so a failure at
+// any point leaves the old content whole. Otherwise (another link, an attribute, a folder
+// that takes no new file, an owner that cannot be given back) the file is written in place
+// and cut to the new length after, with room for it reserved first where the file system
+// can. A target or directory that grants write access to nobody counts as read-only, even for
+// the superuser: a read-only target fails, a read-only directory is written in place. Only
+// regular files are replaced.
 bool ReplaceFileContent(const char* path, std::string_view bytes);
 
 // Keeps a copy of the file at `path` beside it, under the first free name of `<path>.1` to

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -33,36 +34,70 @@ bool MayWrite(const std::string& path, const struct stat& status) {
     return (status.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
-// Writes `bytes` to a new file at `temp`, with the target's permissions when it has some,
-// and flushes it to the disk.
-bool WriteTemporary(const std::string& temp, std::string_view bytes, const struct stat* target) {
-    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!file.IsOpen())
-        return false;
-    if (target && ::fchmod(file.Get(), target->st_mode & 07777) != 0)
-        return false;
-    return file.WriteAll(bytes) && ::fsync(file.Get()) == 0 && file.Close();
+bool DirectoryTakesNewFile(const std::string& directory) {
+    struct stat status;
+    return ::stat(directory.c_str(), &status) == 0 && MayWrite(directory, status);
 }
 
-bool Replace(const char* path, std::string_view bytes) {
-    std::string target;
-    if (!path || !*path || !ResolveTarget(path, target))
+// Attributes that a new file would not carry: ACLs, capabilities, user attributes. The
+// security label is left out: the system gives a new file the same one.
+bool HasExtendedAttributes(const std::string& path) {
+    ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+    if (size <= 0)
         return false;
+    std::string names(static_cast<std::size_t>(size), '\0');
+    size = ::listxattr(path.c_str(), names.data(), names.size());
+    if (size < 0)
+        return true; // they changed meanwhile; some are there
+    std::string_view rest(names.data(), static_cast<std::size_t>(size));
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\0');
+        if (rest.substr(0, end) != "security.selinux")
+            return true;
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    return false;
+}
 
-    struct stat targetStatus;
-    bool exists = ::stat(target.c_str(), &targetStatus) == 0;
-    if (exists && (!S_ISREG(targetStatus.st_mode) || !MayWrite(target, targetStatus)))
-        return false;
-    std::string directory = DirectoryOf(target);
-    struct stat directoryStatus;
-    if (::stat(directory.c_str(), &directoryStatus) != 0 || !MayWrite(directory, directoryStatus))
-        return false;
+// A renamed file is the same file only when it had one name and nothing that a new file
+// lacks.
+bool RenameKeepsTheFile(const std::string& target, const struct stat& status) {
+    return status.st_nlink == 1 && !HasExtendedAttributes(target);
+}
 
-    // One name per process: writes run on one thread, and a file left by an earlier process
-    // with the same id is a remnant of a crash.
-    std::string temp = target + "." + std::to_string(::getpid()) + ".tmp";
+// One name per process: writes run on one thread, and a file left by an earlier process with
+// the same id is a remnant of a crash.
+std::string TemporaryName(const std::string& target, pid_t pid) {
+    return target + "." + std::to_string(pid) + ".tmp";
+}
+
+// A new file at `temp` with the owner, group and mode of the target, if there is one. Not
+// open, and `errno` EPERM or EACCES, when the folder takes no new file or the owner cannot be
+// given back: the target must then be written in place.
+FileDescriptor CreateTemporary(const std::string& temp, const struct stat* target) {
+    // No one else may open it before it has the target's owner and mode.
+    FileDescriptor file(
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, target ? 0600 : 0666));
+    if (!file.IsOpen() || !target)
+        return file;
+    struct stat own;
+    // fchown may clear set-id bits, so the mode comes after it.
+    bool same = ::fstat(file.Get(), &own) == 0 &&
+                ((own.st_uid == target->st_uid && own.st_gid == target->st_gid) ||
+                 ::fchown(file.Get(), target->st_uid, target->st_gid) == 0) &&
+                ::fchmod(file.Get(), target->st_mode & 07777) == 0;
+    if (same)
+        return file;
+    int error = errno;
+    file.Close();
     ::unlink(temp.c_str());
-    if (!WriteTemporary(temp, bytes, exists ? &targetStatus : nullptr) ||
+    errno = error;
+    return FileDescriptor();
+}
+
+bool WriteAndRename(FileDescriptor& file, const std::string& temp, const std::string& target,
+                    const std::string& directory, std::string_view bytes) {
+    if (!file.WriteAll(bytes) || ::fsync(file.Get()) != 0 || !file.Close() ||
         ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
@@ -70,6 +105,54 @@ bool Replace(const char* path, std::string_view bytes) {
     // The rename itself reaches the disk with the directory; a failure here loses nothing.
     SyncDirectory(directory);
     return true;
+}
+
+// Room for `size` bytes before the first byte is overwritten, so that a full disk leaves the
+// old content whole. A file system that cannot reserve room is written all the same.
+bool Reserve(int fd, std::size_t size, off_t oldSize) {
+    if (static_cast<off_t>(size) <= oldSize ||
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0 ||
+        errno == EOPNOTSUPP)
+        return true;
+    // Whatever part was reserved goes again.
+    (void)!::ftruncate(fd, oldSize);
+    return false;
+}
+
+// The file stays the same file, with every name, owner and attribute it has. The old content
+// is overwritten first and cut to the new length after, so a fault never leaves it empty.
+bool WriteInPlace(const std::string& target, std::string_view bytes) {
+    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat status;
+    return file.IsOpen() && ::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode) &&
+           Reserve(file.Get(), bytes.size(), status.st_size) && file.WriteAll(bytes) &&
+           ::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) == 0 &&
+           ::fsync(file.Get()) == 0 && file.Close();
+}
+
+bool Replace(const char* path, std::string_view bytes) {
+    std::string target;
+    if (!path || !*path || !ResolveTarget(path, target))
+        return false;
+
+    struct stat status;
+    bool exists = ::stat(target.c_str(), &status) == 0;
+    if (exists && (!S_ISREG(status.st_mode) || !MayWrite(target, status)))
+        return false;
+    std::string directory = DirectoryOf(target);
+    if (exists && !RenameKeepsTheFile(target, status))
+        return WriteInPlace(target, bytes);
+    if (DirectoryTakesNewFile(directory)) {
+        std::string temp = TemporaryName(target, ::getpid());
+        ::unlink(temp.c_str());
+        FileDescriptor file = CreateTemporary(temp, exists ? &status : nullptr);
+        if (file.IsOpen())
+            return WriteAndRename(file, temp, target, directory, bytes);
+        // Any other failure, such as a full disk, fails in place as well.
+        if (errno != EACCES && errno != EPERM)
+            return false;
+    }
+    return exists && WriteInPlace(target, bytes);
 }
 
 } // namespace

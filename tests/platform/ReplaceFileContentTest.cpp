@@ -1,5 +1,6 @@
 #include "platform/files/FileFault.h"
 #include "platform/files/FileSystem.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,25 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
+
+struct stat StatusOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+// The same file as before: the same inode with its owner, group and mode.
+void ExpectSameFile(const struct stat& before, const std::string& path) {
+    struct stat after = StatusOf(path);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+}
 
 class ReplaceFile : public ::testing::Test {
 protected:
@@ -52,16 +69,84 @@ TEST_F(ReplaceFile, KeepsPermissionsAndSymbolicLinks) {
 }
 
 // Read-only means no write bit at all, which even the superuser respects.
-TEST_F(ReplaceFile, ReadOnlyFileOrDirectoryFails) {
+TEST_F(ReplaceFile, ReadOnlyFileFails) {
     WriteBytes(m_file, "old");
     ::chmod(m_file.c_str(), 0444);
     EXPECT_FALSE(ReplaceFileContent(m_file.c_str(), "new"));
     ExpectUntouched("old");
-    ::chmod(m_file.c_str(), 0644);
+}
+
+// A folder that takes no new file (a shared folder, a program folder locked by its owner):
+// its writable file is written in place, shorter or longer, and no new file is made there.
+TEST_F(ReplaceFile, WritableFileInReadOnlyFolderIsWrittenInPlace) {
+    WriteBytes(m_file, "old content");
+    struct stat before = StatusOf(m_file);
     ::chmod(m_dir.Root().c_str(), 0555);
-    EXPECT_FALSE(ReplaceFileContent(m_file.c_str(), "new"));
-    ::chmod(m_dir.Root().c_str(), 0700);
-    ExpectUntouched("old");
+    EXPECT_TRUE(ReplaceFileContent(m_file.c_str(), "new"));
+    ExpectUntouched("new");
+    EXPECT_TRUE(ReplaceFileContent(m_file.c_str(), std::string(5000, 'n')));
+    ExpectUntouched(std::string(5000, 'n'));
+    ExpectSameFile(before, m_file);
+    EXPECT_FALSE(ReplaceFileContent(m_dir.Path("absent.txt").c_str(), "new"));
+    ExpectUntouched(std::string(5000, 'n'));
+}
+
+// Another name of the file sees the new content; the old bytes past it are gone.
+TEST_F(ReplaceFile, HardLinksStayOneFile) {
+    std::string other = m_dir.Path("other-name.txt");
+    WriteBytes(m_file, std::string(5000, 'o'));
+    ASSERT_EQ(::link(m_file.c_str(), other.c_str()), 0);
+    struct stat before = StatusOf(m_file);
+    EXPECT_TRUE(ReplaceFileContent(m_file.c_str(), "new\r\n"));
+    EXPECT_EQ(ReadBytes(m_file), "new\r\n");
+    EXPECT_EQ(ReadBytes(other), "new\r\n");
+    ExpectSameFile(before, m_file);
+    EXPECT_EQ(StatusOf(other).st_nlink, 2u);
+    EXPECT_EQ(EntryCount(m_dir.Root()), 2u);
+}
+
+// An extended attribute (of which an ACL is one) stays with the file.
+TEST_F(ReplaceFile, ExtendedAttributesStay) {
+    WriteBytes(m_file, "old");
+    const char* name = "user.pironea";
+    if (::setxattr(m_file.c_str(), name, "kept", 4, 0) != 0) {
+        name = "trusted.pironea";
+        ASSERT_EQ(::setxattr(m_file.c_str(), name, "kept", 4, 0), 0) << "no extended attributes";
+    }
+    struct stat before = StatusOf(m_file);
+    EXPECT_TRUE(ReplaceFileContent(m_file.c_str(), "new"));
+    ExpectUntouched("new");
+    ExpectSameFile(before, m_file);
+    char value[8] = {};
+    EXPECT_EQ(::getxattr(m_file.c_str(), name, value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+}
+
+// The superuser saving a user's file gives it back to the user and group, with its mode.
+TEST_F(ReplaceFile, OwnerAndGroupStayWhenTheSuperuserSaves) {
+    REQUIRE_SUPERUSER();
+    WriteBytes(m_file, "old");
+    ASSERT_EQ(::chown(m_file.c_str(), kNobody, kNoGroup), 0);
+    ASSERT_EQ(::chmod(m_file.c_str(), 0640), 0);
+    EXPECT_TRUE(ReplaceFileContent(m_file.c_str(), "new"));
+    ExpectUntouched("new");
+    struct stat after = StatusOf(m_file);
+    EXPECT_EQ(after.st_uid, kNobody);
+    EXPECT_EQ(after.st_gid, kNoGroup);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
+// A user who may write another's file but not give a file to its owner writes it in place.
+TEST_F(ReplaceFile, AnotherUsersFileIsWrittenInPlace) {
+    REQUIRE_SUPERUSER();
+    WriteBytes(m_file, "old content");
+    ASSERT_EQ(::chmod(m_file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(m_dir.Root().c_str(), 0777), 0);
+    struct stat before = StatusOf(m_file);
+    std::string file = m_file;
+    EXPECT_TRUE(AsNobody([&file] { return ReplaceFileContent(file.c_str(), "new"); }));
+    ExpectUntouched("new");
+    ExpectSameFile(before, m_file);
 }
 
 TEST_F(ReplaceFile, OnlyRegularFilesAreReplaced) {
@@ -79,6 +164,7 @@ TEST_F(ReplaceFile, WriteFailingPartWayKeepsOldContent) {
 }
 
 // A real full disk: a tmpfs of 64 KiB, mounted in a mount namespace of this process alone.
+// Written in place (a second name) or through a new file, the old content stays whole.
 TEST_F(ReplaceFile, FullDiskKeepsOldContent) {
     if (::unshare(CLONE_NEWNS) != 0 ||
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -89,6 +175,13 @@ TEST_F(ReplaceFile, FullDiskKeepsOldContent) {
     ASSERT_TRUE(ReplaceFileContent(m_file.c_str(), old));
     EXPECT_FALSE(ReplaceFileContent(m_file.c_str(), std::string(128 * 1024, 'n')));
     ExpectUntouched(old);
+
+    std::string other = m_dir.Path("other-name.txt");
+    ASSERT_EQ(::link(m_file.c_str(), other.c_str()), 0);
+    EXPECT_FALSE(ReplaceFileContent(m_file.c_str(), std::string(128 * 1024, 'n')));
+    EXPECT_EQ(ReadBytes(m_file), old);
+    EXPECT_TRUE(ReplaceFileContent(m_file.c_str(), std::string(24 * 1024, 'n')));
+    EXPECT_EQ(ReadBytes(other), std::string(24 * 1024, 'n'));
 }
 
 } // namespace

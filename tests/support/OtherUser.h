@@ -1,0 +1,37 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <grp.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Files of another user, and checks run as that user. Only the superuser can give a file away
+// or become someone else: without it such a test is skipped, and fails under CI.
+inline constexpr uid_t kNobody = 65534;
+inline constexpr gid_t kNoGroup = 65534;
+
+#define REQUIRE_SUPERUSER()                                                                        \
+    do {                                                                                           \
+        if (::geteuid() != 0) {                                                                    \
+            if (std::getenv("CI"))                                                                 \
+                FAIL() << "needs the superuser";                                                   \
+            GTEST_SKIP() << "needs the superuser";                                                 \
+        }                                                                                          \
+    } while (false)
+
+// True when `check` returns true in a child process that runs as nobody.
+template <typename Check> bool AsNobody(Check check) {
+    pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+        ::_exit(::setgroups(0, nullptr) == 0 && ::setgid(kNoGroup) == 0 && ::setuid(kNobody) == 0 &&
+                        check()
+                    ? 0
+                    : 1);
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
