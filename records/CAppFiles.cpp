@@ -26,6 +26,9 @@ int CAppFiles::SetupFiles() {
     if (!FileExists(m_pszProfileName))
         WriteDefaultSettings();
     m_strLogPath = directory + kLogFile;
+    // A save cut short by a crash leaves its temporary file, which nothing else removes.
+    RemoveStaleTemporaries(m_pszProfileName);
+    RemoveStaleTemporaries(m_strLogPath.GetString());
     return 1;
 }
 

@@ -7,7 +7,8 @@
 // profile functions work, and the log file of the change history.
 class CAppFiles : public CWinApp {
 public:
-    // Names both files and writes the default settings when the settings file is absent.
+    // Names both files, removes what a crash left of their saves, and writes the default
+    // settings when the settings file is absent.
     // 1 when done; 0 when the settings path could not be allocated (a message box says so)
     // or the executable's location is unknown, with neither path set.
     int SetupFiles();

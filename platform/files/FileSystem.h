@@ -31,6 +31,10 @@ int ReadFileBytes(const char* path, std::string& bytes);
 // regular files are replaced.
 bool ReplaceFileContent(const char* path, std::string_view bytes);
 
+// Removes the temporary files that ReplaceFileContent left beside the target of `path` when
+// its process ended before the rename, such as at a crash. Files of a living process stay.
+void RemoveStaleTemporaries(const char* path);
+
 // Keeps a copy of the file at `path` beside it, under the first free name of `<path>.1` to
 // `<path>.999`: no existing name is ever taken over. True once the copy has reached the disk;
 // on any failure no copy is left.

@@ -3,11 +3,14 @@
 #include "platform/files/Directories.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <new>
 #include <string>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -69,6 +72,20 @@ bool RenameKeepsTheFile(const std::string& target, const struct stat& status) {
 // the same id is a remnant of a crash.
 std::string TemporaryName(const std::string& target, pid_t pid) {
     return target + "." + std::to_string(pid) + ".tmp";
+}
+
+// The process id in a temporary name made for `base` (a file name without its folder), or 0
+// when the name is not one.
+pid_t TemporaryOwner(std::string_view name, std::string_view base) {
+    constexpr std::string_view kTail = ".tmp";
+    if (name.size() <= base.size() + 1 + kTail.size() || !name.starts_with(base) ||
+        name[base.size()] != '.' || !name.ends_with(kTail))
+        return 0;
+    std::string_view digits = name.substr(base.size() + 1);
+    digits.remove_suffix(kTail.size());
+    pid_t pid = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    return error == std::errc() && end == digits.data() + digits.size() && pid > 0 ? pid : 0;
 }
 
 // A new file at `temp` with the owner, group and mode of the target, if there is one. Not
@@ -155,6 +172,30 @@ bool Replace(const char* path, std::string_view bytes) {
     return exists && WriteInPlace(target, bytes);
 }
 
+void RemoveStale(const char* path) {
+    std::string target;
+    if (!path || !*path || !ResolveTarget(path, target))
+        return;
+    std::string directory = DirectoryOf(target);
+    std::string base = target.substr(target.rfind('/') + 1);
+    struct CloseDir {
+        void operator()(DIR* dir) const { ::closedir(dir); }
+    };
+    std::unique_ptr<DIR, CloseDir> dir(::opendir(directory.c_str()));
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        pid_t owner = TemporaryOwner(entry->d_name, base);
+        // A process that still lives may be about to rename its file.
+        if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        std::string name = directory + "/" + entry->d_name;
+        struct stat status;
+        if (::lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            ::unlink(name.c_str());
+    }
+}
+
 } // namespace
 
 bool ReplaceFileContent(const char* path, std::string_view bytes) {
@@ -162,5 +203,13 @@ bool ReplaceFileContent(const char* path, std::string_view bytes) {
         return Replace(path, bytes);
     } catch (const std::bad_alloc&) {
         return false;
+    }
+}
+
+void RemoveStaleTemporaries(const char* path) {
+    try {
+        RemoveStale(path);
+    } catch (const std::bad_alloc&) {
+        // They go at a later start.
     }
 }

@@ -7,8 +7,10 @@
 
 #include <sched.h>
 #include <string>
+#include <vector>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -182,6 +184,30 @@ TEST_F(ReplaceFile, FullDiskKeepsOldContent) {
     EXPECT_EQ(ReadBytes(m_file), old);
     EXPECT_TRUE(ReplaceFileContent(m_file.c_str(), std::string(24 * 1024, 'n')));
     EXPECT_EQ(ReadBytes(other), std::string(24 * 1024, 'n'));
+}
+
+// What a crash left: temporary names of processes that are gone. Names of a living process,
+// and other files, stay.
+TEST_F(ReplaceFile, StaleTemporariesGo) {
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    std::string stale = m_file + "." + std::to_string(gone) + ".tmp";
+    std::vector<std::string> kept = {m_file,
+                                     m_file + "." + std::to_string(::getpid()) + ".tmp",
+                                     m_file + "." + std::to_string(::getppid()) + ".tmp",
+                                     m_file + ".1",
+                                     m_file + "." + std::to_string(gone) + ".tmp.old",
+                                     m_dir.Path("appini.ini." + std::to_string(gone) + ".tmp")};
+    for (const std::string& name : kept)
+        WriteBytes(name, "kept");
+    WriteBytes(stale, "stale");
+    RemoveStaleTemporaries(m_file.c_str());
+    EXPECT_FALSE(FileExists(stale.c_str()));
+    for (const std::string& name : kept)
+        EXPECT_EQ(ReadBytes(name), "kept") << name;
 }
 
 } // namespace

@@ -54,6 +54,25 @@ TEST_F(AppFiles, LaterRunsLeaveTheFileAlone) {
     EXPECT_EQ(app.GetProfileInt("FRAME", "FIRSTHIDEWINDOW", 0), 1);
 }
 
+// A crash during a save leaves a temporary file named after the process; the next start
+// removes it, for either file.
+TEST_F(AppFiles, StartRemovesWhatACrashedSaveLeft) {
+    pid_t crashed = ::fork();
+    ASSERT_GE(crashed, 0);
+    if (crashed == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(crashed, nullptr, 0), crashed);
+    std::string suffix = "." + std::to_string(crashed) + ".tmp";
+    std::string log = m_dir.Path("iplogfile.txt");
+    for (const std::string& name : {m_settings, log})
+        WriteBytes(name + suffix, "cut short");
+    WriteBytes(log, "old line\r\n");
+    CAppFiles app;
+    EXPECT_EQ(app.SetupFiles(), 1);
+    EXPECT_EQ(EntryCount(m_dir.Root()), 2u);
+    EXPECT_EQ(ReadBytes(log), "old line\r\n");
+}
+
 TEST_F(AppFiles, EmptyFileStaysEmptyUntilTheFirstWrite) {
     WriteBytes(m_settings, "");
     CAppFiles app;
