@@ -56,11 +56,14 @@ TakenLines TakeLines(CStdioFile& file) {
         CString line;
         int reads = 0;
         for (; reads <= MAX_HISTORY_LINES && file.ReadString(line); ++reads) {
+            // Every other byte is kept as the file holds it, zero bytes too: the history text,
+            // its control and the saved file all carry bytes with their count, so a loaded
+            // line is saved back unchanged.
             std::string_view bytes = line.View();
             bytes = bytes.substr(0, bytes.find_first_of("\r\n"));
             if (static_cast<int>(bytes.size()) <= kShortText)
                 continue;
-            taken.text.append(OneLine(bytes)).append("\r\n");
+            taken.text.append(bytes).append("\r\n");
             ++taken.count;
         }
         taken.unreadTail = reads > MAX_HISTORY_LINES && !file.AtEnd();

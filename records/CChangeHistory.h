@@ -16,7 +16,8 @@ public:
     // MAX_HISTORY_LINES the oldest line goes. Control bytes in the texts are recorded as
     // spaces, so a report can never split or forge a line.
     void AppendHistoryLine(const CString& global, const CString& local);
-    // Fills `text` from the log file, counting each line taken. FALSE when the file cannot be
+    // Fills `text` from the log file, counting each line taken, bytes as the file holds them.
+    // FALSE when the file cannot be
     // opened. A read fault part-way keeps the lines before it and still returns TRUE, so they
     // are shown and counted; the log then holds lines the history lacks, and saves leave it
     // untouched until a later load reads it whole. An existing log that cannot be opened is

@@ -283,22 +283,23 @@ INSTANTIATE_TEST_SUITE_P(
                       // Blank lines use up reads: the line after 4097 of them is never read.
                       LoadCase{"BlankLinesCountAsReads",
                                std::string(MAX_HISTORY_LINES + 1, '\n') + "late\n", "", 0},
-                      // Garbage bytes load; control bytes become spaces, two-byte characters stay.
+                      // Every byte of a line is taken as it is, zero and control bytes too.
                       LoadCase{"GarbageBytes",
-                               std::string("\x00\x01\x83\x40\x7f\xff\x1f x", 9) + "\n",
-                               "  \x83\x40 \xff  x\r\n", 1},
+                               std::string("\x00\x01\x83\x40\x7f\xff\x1f\t\x1b x", 11) + "\n",
+                               std::string("\x00\x01\x83\x40\x7f\xff\x1f\t\x1b x\r\n", 13), 1},
                       LoadCase{"HugeLine", std::string(10 << 20, '7') + "\n" + "next\n",
                                std::string(10 << 20, '7') + "\r\nnext\r\n", 2}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// After a restart the log reads back to the same history, every line ending in CR LF.
+// After a restart the log reads back to the same history, every line ending in CR LF. An old
+// line is saved back byte for byte, with its tab and escape bytes.
 TEST_F(ChangeHistory, RestartReadsBackTheSavedHistory) {
-    WriteBytes(m_log, "old line\n");
+    WriteBytes(m_log, "old\tline \x1b[1m\n");
     ASSERT_TRUE(m_history.Load());
     m_history.Record("203.0.113.7", "192.168.1.20");
     m_history.Record(IDS_FAILED_NO_CONNECTION, "192.168.1.20");
     EXPECT_EQ(Log(), m_history.Text());
-    EXPECT_TRUE(Log().ends_with("old line\r\n"));
+    EXPECT_TRUE(Log().ends_with("old\tline \x1b[1m\r\n"));
 
     History restarted;
     EXPECT_TRUE(restarted.Load());
