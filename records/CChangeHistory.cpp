@@ -42,12 +42,34 @@ CString FetchLogPath() {
     return app ? app->GetLogPath() : CString();
 }
 
+// The part of a read line that the history takes: up to its first CR or LF. Every other byte
+// is kept as the file holds it, zero bytes too: the history text, its control and the saved
+// file all carry bytes with their count, so a loaded line is saved back unchanged.
+std::string_view TakenPart(std::string_view line) {
+    return line.substr(0, line.find_first_of("\r\n"));
+}
+
+bool IsTaken(std::string_view line) {
+    return static_cast<int>(TakenPart(line).size()) > kShortText;
+}
+
 struct TakenLines {
     std::string text; // CR LF lines
     int count = 0;
-    bool whole = true;       // false when a read fault ended the reading
-    bool unreadTail = false; // the reads ran out before the end of the file
+    // The file holds a line that is not in `text`: a read fault ended the reading, or a line
+    // that would be taken lies past the reads.
+    bool linesLeft = false;
 };
+
+// Whether any line that would be taken is left before the end of the file.
+bool TakenLineLeft(CStdioFile& file) {
+    CString line;
+    while (file.ReadString(line)) {
+        if (IsTaken(line.View()))
+            return true;
+    }
+    return false;
+}
 
 // At most 4097 reads; each line is cut at its first CR or LF and skipped when short.
 TakenLines TakeLines(CStdioFile& file) {
@@ -56,23 +78,23 @@ TakenLines TakeLines(CStdioFile& file) {
         CString line;
         int reads = 0;
         for (; reads <= MAX_HISTORY_LINES && file.ReadString(line); ++reads) {
-            // Every other byte is kept as the file holds it, zero bytes too: the history text,
-            // its control and the saved file all carry bytes with their count, so a loaded
-            // line is saved back unchanged.
-            std::string_view bytes = line.View();
-            bytes = bytes.substr(0, bytes.find_first_of("\r\n"));
-            if (static_cast<int>(bytes.size()) <= kShortText)
+            if (!IsTaken(line.View()))
                 continue;
-            taken.text.append(bytes).append("\r\n");
+            taken.text.append(TakenPart(line.View())).append("\r\n");
             ++taken.count;
         }
-        taken.unreadTail = reads > MAX_HISTORY_LINES && !file.AtEnd();
+        taken.linesLeft = reads > MAX_HISTORY_LINES && TakenLineLeft(file);
     } catch (const CFileException&) {
-        taken.whole = false;
+        taken.linesLeft = true;
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
     }
     return taken;
+}
+
+// An open that failed for a reason other than absence leaves a file that may hold lines.
+bool MayExist(int openError) {
+    return openError != ENOENT && openError != ENOTDIR;
 }
 
 } // namespace
@@ -96,32 +118,28 @@ BOOL CChangeHistory::LoadHistory(CString& text) {
     text.Empty();
     CStdioFile file;
     CFileException error;
-    m_bLogHasUnreadTail = false;
     if (!file.Open(FetchLogPath().GetString(), &error)) {
-        m_bLogPartlyUnread = error.m_nOsError != ENOENT;
+        m_bKeepLogBeforeSave = MayExist(error.m_nOsError);
         return FALSE;
     }
-    // Guarded until the whole file is read, whatever ends the reading early.
-    m_bLogPartlyUnread = true;
+    // Kept until the whole file is read, whatever ends the reading early.
+    m_bKeepLogBeforeSave = true;
     TakenLines taken = TakeLines(file);
     file.Close();
     text = CString(taken.text);
     m_nHistoryLines += taken.count;
-    m_bLogPartlyUnread = !taken.whole;
-    m_bLogHasUnreadTail = taken.unreadTail;
+    m_bKeepLogBeforeSave = taken.linesLeft;
     return TRUE;
 }
 
 BOOL CChangeHistory::SaveHistory(const CString& text) {
-    if (m_bLogPartlyUnread)
-        return FALSE;
     CString path = FetchLogPath();
-    // The history starts from the newest lines of a longer log: the whole log is kept once
-    // before the first save shortens it. A log that is gone meanwhile has nothing to keep.
-    if (m_bLogHasUnreadTail) {
+    // The log holds lines that no history holds: it is kept whole once before the first save
+    // replaces it. A log that is gone meanwhile has nothing to keep.
+    if (m_bKeepLogBeforeSave) {
         if (FileExists(path.GetString()) && !KeepNumberedCopy(path.GetString()))
             return FALSE;
-        m_bLogHasUnreadTail = false;
+        m_bKeepLogBeforeSave = false;
     }
     return ReplaceFileContent(path.GetString(), text.View()) ? TRUE : FALSE;
 }

@@ -17,16 +17,14 @@ public:
     // spaces, so a report can never split or forge a line.
     void AppendHistoryLine(const CString& global, const CString& local);
     // Fills `text` from the log file, counting each line taken, bytes as the file holds them.
-    // FALSE when the file cannot be
-    // opened. A read fault part-way keeps the lines before it and still returns TRUE, so they
-    // are shown and counted; the log then holds lines the history lacks, and saves leave it
-    // untouched until a later load reads it whole. An existing log that cannot be opened is
-    // guarded the same way.
+    // FALSE when the file cannot be opened. A read fault part-way keeps the lines before it
+    // and still returns TRUE, so they are shown and counted.
     BOOL LoadHistory(CString& text);
-    // Replaces the log file's content with `text` in one step; the old content stays whole
-    // when this fails. FALSE also while the log is guarded (see LoadHistory). A log longer
-    // than the load read is first kept whole as "<log>.1" (or the next free number), once;
-    // FALSE, with the log untouched, while that copy cannot be made.
+    // Replaces the log file's content with `text`; the file keeps its owner, links and
+    // attributes, and its old content when this fails. When the last load left lines of the log out
+    // of the history (a read fault, an existing log that could not be opened, a line past the
+    // reads), the whole log is first kept as "<log>.1" (or the next free number), once; FALSE, with
+    // the log untouched, while that copy cannot be made.
     BOOL SaveHistory(const CString& text);
 
 protected:
@@ -38,9 +36,6 @@ protected:
 private:
     void RemoveOldestLine();
 
-    // Set while the log file holds lines that the last load could not read.
-    bool m_bLogPartlyUnread = false;
-    // Set while the log file is longer than the reads of the last load reached: its oldest
-    // lines are in no history, and the first save keeps the whole file as a copy.
-    bool m_bLogHasUnreadTail = false;
+    // Set while the log file holds lines that the last load did not take into the history.
+    bool m_bKeepLogBeforeSave = false;
 };

@@ -33,10 +33,6 @@ BOOL CStdioFile::ReadString(CString& line) {
     return TRUE;
 }
 
-BOOL CStdioFile::AtEnd() {
-    return m_pos == m_buffer.size() && !ReadChunk();
-}
-
 void CStdioFile::Close() {
     m_file.Close();
     m_buffer.clear();

@@ -17,9 +17,6 @@ public:
     // The next line without its LF, of any length; a CR stays in it. FALSE at the end of the
     // file. A read fault throws CFileException; running out of memory, CMemoryException.
     BOOL ReadString(CString& line);
-    // True when no byte of the file is left to read; the next ReadString is unaffected. A read
-    // fault throws CFileException.
-    BOOL AtEnd();
     void Close();
 
 private:

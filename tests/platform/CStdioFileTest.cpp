@@ -45,23 +45,6 @@ TEST_F(StdioFile, LongLineOfAnyBytes) {
     EXPECT_EQ(ReadAll(garbage + "\nend"), (Lines{garbage, "end"}));
 }
 
-// Asking for the end reads ahead without losing what it read. The first line fills the
-// reader's first chunk of 64 KiB exactly, so that the end is not known without reading.
-TEST_F(StdioFile, AtEndLeavesTheNextLineInPlace) {
-    std::string first(64 * 1024 - 1, 'a');
-    for (std::string_view last : {"b", "b\n"}) {
-        WriteBytes(m_path, first + "\n" + std::string(last));
-        CStdioFile file;
-        ASSERT_TRUE(file.Open(m_path.c_str()));
-        CString line;
-        ASSERT_TRUE(file.ReadString(line));
-        EXPECT_FALSE(file.AtEnd());
-        ASSERT_TRUE(file.ReadString(line));
-        EXPECT_EQ(line.View(), "b");
-        EXPECT_TRUE(file.AtEnd());
-    }
-}
-
 TEST_F(StdioFile, OpenFailureGivesTheSystemError) {
     CStdioFile file;
     CFileException error;

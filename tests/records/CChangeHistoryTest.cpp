@@ -6,6 +6,7 @@
 #include "platform/files/FileSystem.h"
 #include "records/CAppFiles.h"
 #include "res/Texts.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -224,7 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(MAX_HISTORY_LINES + 1, '\n') + "late\n",
                     {},
                     true,
-                    ""}),
+                    ""},
+        // Past the reads only lines that no history would take: nothing to keep.
+        LongLogCase{"OnlyShortLinesPastTheReads",
+                    LogLines(1, 4097) + "\r\n\n" + "abc\r\n" + "ab\rcdef\n",
+                    {},
+                    false,
+                    LogLines(1, 4095)}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // A full disk at the copy: the save fails and the log stays whole until a save with room.
@@ -357,8 +364,8 @@ TEST_F(ChangeHistory, PageBorneLineBreaksStayInOneLine) {
     EXPECT_EQ(restarted.m_nHistoryLines, 1);
 }
 
-// A read fault part-way: the lines before it are kept, shown and counted, and the log with
-// its unread lines is not replaced until a later start reads it whole.
+// A read fault part-way: the lines before it are kept, shown and counted; the whole log is
+// kept as a copy before the first save, and saving goes on.
 TEST_F(ChangeHistory, LoadFailingPartWayDestroysNoLine) {
     std::string log = LogLines(1, 1000);
     WriteBytes(m_log, log);
@@ -367,21 +374,41 @@ TEST_F(ChangeHistory, LoadFailingPartWayDestroysNoLine) {
     FileFault::Disarm();
     EXPECT_EQ(m_history.Text(), LogLines(1, 10));
     EXPECT_EQ(m_history.m_nHistoryLines, 10);
-    m_history.AppendHistoryLine("203.0.113.7", "10.0.0.1");
-    EXPECT_FALSE(m_history.SaveHistory(m_history.m_strHistory));
-    EXPECT_EQ(Log(), log);
-
-    History restarted;
-    EXPECT_TRUE(restarted.Load());
-    EXPECT_EQ(restarted.m_nHistoryLines, 1000);
-    restarted.Record("203.0.113.7", "10.0.0.1");
-    EXPECT_EQ(CountLines(Log()), 1001);
+    m_history.Record("203.0.113.7", "10.0.0.1");
+    EXPECT_EQ(ReadBytes(Copy(1)), log);
+    EXPECT_EQ(Log(), m_history.Text());
+    m_history.Record("203.0.113.7", "10.0.0.2");
+    EXPECT_EQ(Log(), m_history.Text());
+    EXPECT_EQ(CountLines(Log()), 12);
+    EXPECT_FALSE(FileExists(Copy(2).c_str()));
 }
 
-// An existing log that cannot be opened is no reason to replace it. The superuser can open
-// any file, so then the check runs in a child as an ordinary user who owns the log.
-TEST_F(ChangeHistory, UnopenableLogIsLeftAlone) {
-    constexpr uid_t kNobody = 65534;
+// An existing log that the process could not open (out of descriptors here): kept whole once,
+// then saved as usual.
+TEST_F(ChangeHistory, LogNotOpenedAtStartIsKeptWholeBeforeTheFirstSave) {
+    std::string log = LogLines(1, 20);
+    WriteBytes(m_log, log);
+    struct rlimit limit;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    struct rlimit exhausted = limit;
+    exhausted.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &exhausted), 0);
+    BOOL loaded = m_history.Load();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    EXPECT_FALSE(loaded);
+
+    m_history.Record("203.0.113.7", "10.0.0.1");
+    EXPECT_EQ(ReadBytes(Copy(1)), log);
+    EXPECT_EQ(Log(), m_history.Text());
+    EXPECT_EQ(CountLines(Log()), 1);
+}
+
+// An existing log that may not be read cannot be copied either: it is never replaced. The
+// superuser can read any file, so the check runs as an ordinary user who owns the log.
+TEST_F(ChangeHistory, UnreadableLogIsLeftAlone) {
     WriteBytes(m_log, "old line\r\n");
     ::chmod(m_log.c_str(), 0200);
     auto leftAlone = [] {
@@ -391,17 +418,12 @@ TEST_F(ChangeHistory, UnopenableLogIsLeftAlone) {
     if (::geteuid() != 0) {
         EXPECT_TRUE(leftAlone());
     } else {
-        ASSERT_EQ(::chown(m_log.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(m_log.c_str(), kNobody, kNoGroup), 0);
         ::chmod(m_dir.Root().c_str(), 0777);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            ::_exit(::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && leftAlone() ? 0 : 1);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(AsNobody(leftAlone));
     }
     EXPECT_EQ(Log(), "old line\r\n");
+    EXPECT_FALSE(FileExists(Copy(1).c_str()));
 }
 
 TEST(ChangeHistoryWithoutLogPath, LoadAndSaveFail) {
