@@ -1,10 +1,11 @@
 #!/bin/bash
-# The real program with files that fail it: a read-only log, a full disk at a save, a log of
-# garbage bytes, a log with one 10 MB line, a log of 5000 lines, a read-only settings file and
-# a settings "file" that is a directory. Each case starts the program in a folder of its own
-# and lets its first check (3 s after start) record a line. For each: the program lives on,
-# the outcome is the expected one, and no line recorded before is lost from iplogfile.txt.
-# Takes about a minute and a half.
+# The real program with files that fail it: a read-only log, another user's log in a folder
+# that takes no new file, a full disk at a save, a log of garbage bytes, a log with one 10 MB
+# line, a log of 5000 lines, a read-only settings file and a settings "file" that is a
+# directory, both written by a click of the check box. Each case starts the program in a
+# folder of its own and lets its first check (3 s after start) record a line. For each: the
+# program lives on, the outcome is the expected one, and no line recorded before is lost from
+# iplogfile.txt. Takes about two minutes.
 # shellcheck disable=SC2317 # checks called through e2e_check
 source "$(dirname "$0")/harness.sh"
 e2e_enter_namespace "$@"
@@ -43,6 +44,24 @@ launch() {
     sleep 2 # the report is handled and a save done by now
 }
 
+# The main window of the running program, once it is shown: WINDOW.
+find_window() {
+    e2e_wait_window "$E2E_CAPTION" "$E2E_PROGRAM_PID"
+    WINDOW=$E2E_WINDOW
+}
+
+window_shows_line() {
+    [[ $(e2e_control_text "$WINDOW" "${E2E_HISTORY_EDIT[@]}" | head -n 1) == *"グローバル$1:ローカル$2" ]]
+}
+
+# A click of the check box "起動時にウィンドウを隠す", which writes the settings file.
+click_check_box() {
+    e2e_click_dialog "$WINDOW" "${E2E_HIDESTART_BOX[@]}"
+    sleep 1 # the click is handled and the write tried by now
+}
+
+no_temporary_files() { [[ -z $(find "$E2E_PROGRAM_DIR" -maxdepth 1 -name '*.tmp') ]]; }
+
 expect_new_line_on_old_log() {
     # A long history takes the window a while to show.
     e2e_wait_until 60 "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
@@ -61,7 +80,25 @@ cp "$OLD_LOG" "$(e2e_log_file)"
 chmod 444 "$(e2e_log_file)"
 launch
 e2e_check "the save is refused: the log is as it was" cmp -s "$(e2e_log_file)" "$OLD_LOG"
+find_window
+e2e_check "the window holds the line all the same" window_shows_line "$GLOBAL" "$LOCAL"
 e2e_check "the program lives on" alive
+
+# ---------------------------------------------------------------------------------------------
+# A shared folder: the log belongs to another user and may be written, the folder takes no new
+# file. The save writes the same file in place.
+start_case "another user's log in a folder that takes no new file"
+log_lines_text 1 3 >"$OLD_LOG"
+cp "$OLD_LOG" "$(e2e_log_file)"
+chown 65534:65534 "$(e2e_log_file)"
+chmod 666 "$(e2e_log_file)"
+LOG_FILE_ID=$(stat -c '%i %u:%g %a' "$(e2e_log_file)")
+chmod 555 "$E2E_PROGRAM_DIR"
+launch
+expect_new_line_on_old_log
+e2e_check "it is the same file, with its owner, group and mode" \
+    test "$(stat -c '%i %u:%g %a' "$(e2e_log_file)")" = "$LOG_FILE_ID"
+chmod 755 "$E2E_PROGRAM_DIR"
 
 # ---------------------------------------------------------------------------------------------
 # The folder is a small file system of its own; a filler takes its last free bytes.
@@ -137,7 +174,16 @@ cp "$(settings)" "$E2E_WORK/old-settings"
 chmod 444 "$(settings)"
 launch
 expect_new_line_on_old_log
-e2e_check "the settings file is as it was" cmp -s "$(settings)" "$E2E_WORK/old-settings"
+find_window
+click_check_box
+e2e_check "a click cannot write it: the settings file is as it was" \
+    cmp -s "$(settings)" "$E2E_WORK/old-settings"
+e2e_check "no file is left beside it" no_temporary_files
+e2e_check "the program lives on" alive
+chmod 644 "$(settings)"
+click_check_box
+click_check_box
+e2e_check "once writable, the clicks write it" grep -q $'^FIRSTHIDEWINDOW=1\r$' "$(settings)"
 
 # ---------------------------------------------------------------------------------------------
 start_case "a settings file that is a directory"
@@ -145,7 +191,12 @@ cp "$OLD_LOG" "$(e2e_log_file)"
 mkdir "$(settings)"
 launch
 expect_new_line_on_old_log
-e2e_check "the directory is left alone" test -d "$(settings)"
+find_window
+click_check_box
+e2e_check "a click cannot write it: the directory is left alone, empty" \
+    test -d "$(settings)" -a -z "$(ls -A "$(settings)")"
+e2e_check "no file is left beside it" no_temporary_files
+e2e_check "the program lives on" alive
 
 e2e_stop_program
 e2e_done

@@ -606,6 +606,30 @@ e2e_screenshot() {
 }
 
 # ---------------------------------------------------------------------------------------------
+# The program's main window: template 129, its size and the middles of controls in dialog units
+
+E2E_CAPTION="ピロネア ver1.6.0.0"
+E2E_DIALOG=(271 153)
+E2E_HISTORY_EDIT=(135 51)
+E2E_HIDESTART_BOX=(49 125)
+
+# e2e_click_dialog WINDOW X Y [BUTTON]: a click at a point of the main window in dialog units.
+e2e_click_dialog() {
+    local point
+    read -r -a point < <(e2e_dialog_point "$1" "${E2E_DIALOG[@]}" "$2" "$3")
+    e2e_click_at "${point[@]}" "${4:-1}"
+}
+
+# e2e_control_text WINDOW X Y: the whole text of an edit control of the main window, through
+# the clipboard.
+e2e_control_text() {
+    e2e_click_dialog "$1" "$2" "$3"
+    e2e_key "$1" ctrl+a ctrl+c
+    sleep 0.5
+    e2e_clipboard
+}
+
+# ---------------------------------------------------------------------------------------------
 # The program's log, iplogfile.txt: CP932 lines, newest first, each ending in CR LF
 
 e2e_log_file() { echo "$E2E_PROGRAM_DIR/iplogfile.txt"; }

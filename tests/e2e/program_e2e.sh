@@ -9,13 +9,11 @@
 source "$(dirname "$0")/harness.sh"
 e2e_enter_namespace "$@"
 
-CAPTION="ピロネア ver1.6.0.0"
+CAPTION=$E2E_CAPTION
 FIRST_GLOBAL=203.0.113.7
 SECOND_GLOBAL=198.51.100.20
 LOCAL=$E2E_LOCAL_ADDRESS
-# Template 129, in dialog units: its size and the middles of the controls used here.
-DIALOG=(271 153)
-HISTORY_EDIT=(135 51)
+# Template 129, in dialog units: the middles of the controls used here besides the harness's.
 SOURCE_EDIT=(135 109)
 COPY_BUTTON=(178 124)
 CHECK_BUTTON_AREA=(7 132 85 14) # button 1: x y width height
@@ -23,30 +21,15 @@ CHECK_BUTTON_AREA=(7 132 85 14) # button 1: x y width height
 SETTINGS_DEFAULTS=$'[FRAME]\r\nFIRSTHIDEWINDOW=0\r\nALPHAFLG=0\r\nALPHAVALUE=50\r\nHIDEWINDOWBYONMOUSE=0\r\n'
 
 settings() { echo "$E2E_PROGRAM_DIR/appini.ini"; }
-# click_dialog WINDOW X Y [BUTTON]: a click at a point of the main window in dialog units.
-click_dialog() {
-    local point
-    read -r -a point < <(e2e_dialog_point "$1" "${DIALOG[@]}" "$2" "$3")
-    e2e_click_at "${point[@]}" "${4:-1}"
-}
-
-# The whole text of an edit control of the main window, through the clipboard.
-control_text() {
-    click_dialog "$1" "$2" "$3"
-    e2e_key "$1" ctrl+a ctrl+c
-    sleep 0.5
-    e2e_clipboard
-}
-
-history_starts_with() { [[ $(control_text "$WINDOW" "${HISTORY_EDIT[@]}" | head -n 1 | tr -d '\r') == *"$1" ]]; }
+history_starts_with() { [[ $(e2e_control_text "$WINDOW" "${E2E_HISTORY_EDIT[@]}" | head -n 1 | tr -d '\r') == *"$1" ]]; }
 
 # A picture of button 1, whose caption tells whether the check runs or is paused.
 check_button_picture() {
     local w h
     read -r _ _ w h < <(e2e_window_geometry "$WINDOW")
     local -a area=("${CHECK_BUTTON_AREA[@]}")
-    e2e_screenshot_region "$1" "$WINDOW" $((area[0] * w / DIALOG[0])) $((area[1] * h / DIALOG[1])) \
-        $((area[2] * w / DIALOG[0])) $((area[3] * h / DIALOG[1]))
+    e2e_screenshot_region "$1" "$WINDOW" $((area[0] * w / E2E_DIALOG[0])) $((area[1] * h / E2E_DIALOG[1])) \
+        $((area[2] * w / E2E_DIALOG[0])) $((area[3] * h / E2E_DIALOG[1]))
 }
 
 # Every window of the program with the main window's caption is out of sight.
@@ -114,7 +97,7 @@ e2e_check "the line holds the time, both addresses, in CP932 with CR LF" \
     e2e_log_line_is 1 "$FIRST_GLOBAL" "$LOCAL"
 e2e_check "the window shows the line" history_starts_with "グローバル$FIRST_GLOBAL:ローカル$LOCAL"
 e2e_check "the window shows where the address came from" \
-    test "$(control_text "$WINDOW" "${SOURCE_EDIT[@]}")" = "http://checkip.dyndns.com/cgi-bin/check_ip.cgi"
+    test "$(e2e_control_text "$WINDOW" "${SOURCE_EDIT[@]}")" = "http://checkip.dyndns.com/cgi-bin/check_ip.cgi"
 
 # ---------------------------------------------------------------------------------------------
 # A new global address, seen at the next tick
@@ -149,7 +132,7 @@ e2e_check "resuming again brings the same caption" \
 e2e_wait_requests $((REQUESTS + 1)) 30
 e2e_wait_until 30 "after resuming the same address is recorded again" e2e_has_log_lines 3
 
-click_dialog "$WINDOW" "${COPY_BUTTON[@]}"
+e2e_click_dialog "$WINDOW" "${COPY_BUTTON[@]}"
 e2e_wait_until 30 "copy puts the global address on the clipboard" clipboard_is "$SECOND_GLOBAL"
 
 # ---------------------------------------------------------------------------------------------
