@@ -65,7 +65,8 @@ void RequireSoundHistory(const History& history) {
 } // namespace
 
 // Any bytes as the log file at start: the history read from it is sound, and once saved it
-// reads back the same. A log longer than the reader goes is kept whole beside it by the save.
+// reads back the same. A log with a line past the reader's reads is kept whole beside it by
+// the save.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Program program;
     std::string_view log(reinterpret_cast<const char*>(data), size);
