@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <regex>
 #include <string>
 #include <vector>
@@ -390,7 +391,7 @@ TEST_F(ChangeHistory, LogNotOpenedAtStartIsKeptWholeBeforeTheFirstSave) {
     WriteBytes(m_log, log);
     struct rlimit limit;
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    int lowestFree = ::dup(0);
+    int lowestFree = ::open("/dev/null", O_RDONLY);
     ASSERT_GE(lowestFree, 0);
     ::close(lowestFree);
     struct rlimit exhausted = limit;
