@@ -21,7 +21,8 @@ bool Counts(const CString& text, const CString& last) {
     return text.GetLength() > kShortText && text != last;
 }
 
-// Control bytes become spaces. None of them can be the second byte of a two-byte character
+// A reported text comes from a check page: its control bytes become spaces, so that it can
+// never split or forge a line. None of them can be the second byte of a two-byte character
 // (those are 0x40 and above, never 0x7F), so every character stays whole.
 std::string OneLine(std::string_view text) {
     std::string line;
