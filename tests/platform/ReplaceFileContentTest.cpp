@@ -1,6 +1,6 @@
 #include "platform/files/FileFault.h"
 #include "platform/files/FileSystem.h"
-#include "tests/support/OtherUser.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include <vector>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -189,11 +188,8 @@ TEST_F(ReplaceFile, FullDiskKeepsOldContent) {
 // What a crash left: temporary names of processes that are gone. Names of a living process,
 // and other files, stay.
 TEST_F(ReplaceFile, StaleTemporariesGo) {
-    pid_t gone = ::fork();
-    ASSERT_GE(gone, 0);
-    if (gone == 0)
-        ::_exit(0);
-    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    pid_t gone = GonePid();
+    ASSERT_GT(gone, 0);
     std::string stale = m_file + "." + std::to_string(gone) + ".tmp";
     std::vector<std::string> kept = {m_file,
                                      m_file + "." + std::to_string(::getpid()) + ".tmp",

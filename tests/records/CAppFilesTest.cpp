@@ -1,6 +1,7 @@
 #include "records/CAppFiles.h"
 
 #include "platform/files/ExecutablePath.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -57,11 +58,8 @@ TEST_F(AppFiles, LaterRunsLeaveTheFileAlone) {
 // A crash during a save leaves a temporary file named after the process; the next start
 // removes it, for either file.
 TEST_F(AppFiles, StartRemovesWhatACrashedSaveLeft) {
-    pid_t crashed = ::fork();
-    ASSERT_GE(crashed, 0);
-    if (crashed == 0)
-        ::_exit(0);
-    ASSERT_EQ(::waitpid(crashed, nullptr, 0), crashed);
+    pid_t crashed = GonePid();
+    ASSERT_GT(crashed, 0);
     std::string suffix = "." + std::to_string(crashed) + ".tmp";
     std::string log = m_dir.Path("iplogfile.txt");
     for (const std::string& name : {m_settings, log})

@@ -6,7 +6,7 @@
 #include "platform/files/FileSystem.h"
 #include "records/CAppFiles.h"
 #include "res/Texts.h"
-#include "tests/support/OtherUser.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

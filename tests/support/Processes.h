@@ -8,8 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Files of another user, and checks run as that user. Only the superuser can give a file away
-// or become someone else: without it such a test is skipped, and fails under CI.
+// Processes for file tests: checks run as another user, and ids of processes that are gone.
+// Only the superuser can give a file away or become someone else: without it such a test is
+// skipped, and fails under CI.
 inline constexpr uid_t kNobody = 65534;
 inline constexpr gid_t kNoGroup = 65534;
 
@@ -34,4 +35,14 @@ template <typename Check> bool AsNobody(Check check) {
                     : 1);
     int status = 0;
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The id of a process that has ended, as a crashed one leaves it.
+inline pid_t GonePid() {
+    pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    return child;
 }
