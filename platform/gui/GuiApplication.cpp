@@ -53,8 +53,20 @@ void WarmUpFontConfig() {
     }
 }
 
+// Qt picks Wayland only for a session that says it is one. A Wayland display is used natively,
+// with X11 (XWayland) behind it when Qt's Wayland plugin is missing; a platform asked for by
+// name is left alone.
+void ChoosePlatform() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+        qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("wayland;xcb"));
+}
+
 std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
     WarmUpFontConfig();
+    ChoosePlatform();
     g_programName = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString()
                              : std::string("program");
     const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
