@@ -3,6 +3,7 @@
 #include "platform/core/WinDef.h"
 #include "platform/gui/IconResource.h"
 
+class CMenu;
 class TrayIcon;
 
 inline constexpr DWORD NIM_ADD = 0;
@@ -47,6 +48,12 @@ struct NOTIFYICONDATA {
 // An icon made while the desktop has no tray host is shown as soon as one appears.
 // User-interface thread only.
 BOOL Shell_NotifyIcon(DWORD dwMessage, NOTIFYICONDATA* lpData);
+
+// The menu of the icon named by hWnd and uID on trays whose host draws it (StatusNotifierItem
+// hosts): the popup's items, each posting WM_COMMAND with its id to hWnd when chosen. There the
+// right button's press is not reported; on XEmbed trays it is, and the window opens the menu.
+// Kept until the icon is deleted. FALSE when there is no such icon.
+BOOL SetNotifyIconMenu(HWND hWnd, UINT uID, const CMenu& popup);
 
 // Test seam: the icon kept for hWnd and uID; null when there is none.
 TrayIcon* FindNotifyIcon(HWND hWnd, UINT uID);

@@ -6,12 +6,16 @@
 #include "platform/gui/WinUser.h"
 #include "platform/gui/X11Connection.h"
 
-TrayIcon::TrayIcon(HICON icon, Notify notify) : m_icon(ToQIcon(icon)), m_notify(std::move(notify)) {
-    QObject::connect(&m_icon, &QSystemTrayIcon::activated, &m_icon,
+TrayIcon::TrayIcon(HICON icon, Notify notify) : m_notify(std::move(notify)) {
+    if (!TrayHostConfirmed())
+        return;
+    m_protocol = SettleTrayProtocol();
+    m_icon = std::make_unique<QSystemTrayIcon>(ToQIcon(icon));
+    QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, m_icon.get(),
                      [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
-    QObject::connect(&m_icon, &QSystemTrayIcon::messageClicked, &m_icon,
+    QObject::connect(m_icon.get(), &QSystemTrayIcon::messageClicked, m_icon.get(),
                      [this] { BalloonClicked(); });
-    m_icon.show();
+    m_icon->show();
     // The dock request goes out at once, so the tray embeds the icon while the window is
     // still being filled instead of after it.
     X11Connection::Flush();
@@ -23,7 +27,7 @@ TrayIcon::TrayIcon(HICON icon, Notify notify) : m_icon(ToQIcon(icon)), m_notify(
 void TrayIcon::BalloonClicked() {
     m_bBalloonClickPending = true;
     QMetaObject::invokeMethod(
-        &m_icon,
+        m_icon.get(),
         [this] {
             if (!m_bBalloonClickPending)
                 return;
@@ -38,18 +42,36 @@ QString TrayIcon::Shown(std::string_view cp932, std::size_t maxBytes) {
 }
 
 void TrayIcon::SetIcon(HICON icon) {
-    m_icon.setIcon(ToQIcon(icon));
+    if (m_icon)
+        m_icon->setIcon(ToQIcon(icon));
 }
 
 void TrayIcon::SetToolTip(std::string_view cp932) {
-    m_icon.setToolTip(Shown(cp932, kToolTipBytes));
+    if (m_icon)
+        m_icon->setToolTip(Shown(cp932, kToolTipBytes));
 }
 
 void TrayIcon::ShowBalloon(std::string_view title, std::string_view text, UINT timeoutMs) {
-    if (text.empty())
+    if (!m_icon || text.empty())
         return;
-    m_icon.showMessage(Shown(title, kBalloonTitleBytes), Shown(text, kBalloonTextBytes),
-                       QSystemTrayIcon::NoIcon, static_cast<int>(timeoutMs));
+    m_icon->showMessage(Shown(title, kBalloonTitleBytes), Shown(text, kBalloonTextBytes),
+                        QSystemTrayIcon::NoIcon, static_cast<int>(timeoutMs));
+}
+
+// Qt exports the icon's context menu over com.canonical.dbusmenu, with '&' mnemonics made '_'
+// as the hosts show them. Given to Qt's XEmbed icon, it would open a menu of its own as well.
+void TrayIcon::SetHostMenu(const std::vector<HostMenuItem>& items,
+                           std::function<void(UINT id)> command) {
+    if (!m_icon || m_protocol != TrayProtocol::StatusNotifier)
+        return;
+    auto menu = std::make_unique<QMenu>();
+    for (const HostMenuItem& item : items) {
+        QAction* action = menu->addAction(QtText::FromCp932(item.cp932));
+        QObject::connect(action, &QAction::triggered, action,
+                         [command, id = item.id] { command(id); });
+    }
+    m_icon->setContextMenu(menu.get());
+    m_hostMenu = std::move(menu);
 }
 
 void TrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
@@ -62,7 +84,10 @@ void TrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
         m_notify(WM_LBUTTONDBLCLK);
         break;
     case QSystemTrayIcon::Context:
-        m_notify(WM_RBUTTONDOWN);
+        // A host that draws the menu may still ask for one: a menu of the program's own would
+        // have no place on the screen there.
+        if (!m_hostMenu)
+            m_notify(WM_RBUTTONDOWN);
         break;
     case QSystemTrayIcon::MiddleClick:
         m_notify(WM_MBUTTONDOWN);

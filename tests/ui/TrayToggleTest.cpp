@@ -77,18 +77,18 @@ class TrayToggleTest : public MainWindowTest {};
 TEST_F(TrayToggleTest, PressesOnTheIconAndTheBalloonToggleTheWindow) {
     Run([&](CTestChildDlg& dlg) {
         ASSERT_NE(IconOf(dlg), nullptr);
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::Trigger);
         ASSERT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::MiddleClick);
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::DoubleClick);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::MiddleClick);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::DoubleClick);
         ASSERT_TRUE(WaitUntil([&] { return !UiQueue::HasPostedMessage(dlg.m_hWnd, WM_TRAYICON); }));
         EXPECT_EQ(dlg.m_nWindowState, WINDOW_HIDDEN);
-        IconOf(dlg)->Native().messageClicked();
+        IconOf(dlg)->Native()->messageClicked();
         ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
         // The close box and the hide button hide it too; neither ends the program.
         dlg.Win().Widget().close();
         EXPECT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::Trigger);
         ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
         dlg.Click(IDC_BUTTON_HIDE);
         EXPECT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
@@ -100,10 +100,10 @@ TEST_F(TrayToggleTest, AMinimisedWindowIsBroughtBackByTheIcon) {
     Run([&](CTestChildDlg& dlg) {
         dlg.ShowWindow(SW_MINIMIZE);
         ASSERT_TRUE(dlg.Win().Widget().isMinimized());
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::Trigger);
         ASSERT_TRUE(WaitUntil([&] { return !dlg.Win().Widget().isMinimized(); }));
         EXPECT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::Trigger);
         EXPECT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
     });
 }
@@ -185,7 +185,7 @@ TEST_F(TrayToggleTest, StartedHiddenTheFirstPressBringsTheWindowCentred) {
     WriteSettings("1");
     Run([&](CTestChildDlg& dlg) {
         EXPECT_EQ(dlg.m_nWindowState, WINDOW_HIDDEN);
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::Trigger);
         ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
         const RECT shown = WindowRect(dlg);
         dlg.CenterWindow();
@@ -206,7 +206,7 @@ TEST_F(TrayToggleTest, TheMenusVersionItemShowsTheVersionBox) {
     closeBox.start(5);
     Run([&](CTestChildDlg& dlg) {
         auto press = PressInMenuOnceOpen(Qt::Key_V);
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::Context);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::Context);
         EXPECT_TRUE(WaitUntil([&] { return !title.isEmpty(); }));
     });
     EXPECT_EQ(title, QStringLiteral("pironea"));
@@ -224,7 +224,7 @@ TEST_F(TrayToggleTest, TheMenusExitItemEndsTheProgramWhileTheWindowIsHidden) {
             d.SendMessage(WM_CLOSE);
             ASSERT_TRUE(WaitForState(d, WINDOW_HIDDEN));
             auto press = PressInMenuOnceOpen(Qt::Key_X);
-            IconOf(d)->Native().activated(QSystemTrayIcon::Context);
+            IconOf(d)->Native()->activated(QSystemTrayIcon::Context);
             EXPECT_TRUE(WaitUntil([&] { return d.m_bExitCommand; }));
         },
         &dlg);
@@ -245,13 +245,13 @@ TEST_F(TrayToggleTest, TheIconComesBackWhenATrayHostAppears) {
         Shell_NotifyIcon(NIM_DELETE, &dlg.m_nid); // the host went away with it
         DesktopSession::AnnounceTrayHost();
         ASSERT_NE(IconOf(dlg), nullptr);
-        EXPECT_EQ(IconOf(dlg)->Native().toolTip(), QStringLiteral("ピロネア ver1.6.0.0"));
+        EXPECT_EQ(IconOf(dlg)->Native()->toolTip(), QStringLiteral("ピロネア ver1.6.0.0"));
 
         ASSERT_TRUE(TickAndWaitForReport(dlg));
         Shell_NotifyIcon(NIM_DELETE, &dlg.m_nid);
         DesktopSession::AnnounceTrayHost();
         ASSERT_NE(IconOf(dlg), nullptr);
-        EXPECT_EQ(IconOf(dlg)->Native().toolTip().toStdString(),
+        EXPECT_EQ(IconOf(dlg)->Native()->toolTip().toStdString(),
                   "ピロネア ver1.6.0.0 \nGlobalIP:" + kAddress + "\nLocalIP:" + kLocalAddress);
         EXPECT_TRUE(dlg.m_nid.uFlags & NIF_INFO); // with the last balloon
     });
