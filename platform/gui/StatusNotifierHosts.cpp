@@ -32,17 +32,16 @@ StatusNotifierHosts::StatusNotifierHosts(const QDBusConnection& bus,
                   SLOT(HostRegistered()));
     m_bus.connect(QString(), kPath, kService, QStringLiteral("StatusNotifierHostUnregistered"),
                   this, SLOT(HostUnregistered()));
-    AskWatcher(false);
+    AskWatcher();
 }
 
 void StatusNotifierHosts::OwnerChanged(const QString& newOwner) {
     ++m_nOwner;
-    if (newOwner.isEmpty()) {
+    if (newOwner.isEmpty())
         m_registered = false;
-        m_onChange(false);
-    } else {
-        AskWatcher(true);
-    }
+    else
+        AskWatcher();
+    m_onChange(!newOwner.isEmpty());
 }
 
 void StatusNotifierHosts::HostRegistered() {
@@ -52,22 +51,22 @@ void StatusNotifierHosts::HostRegistered() {
 
 // Another host may still be registered.
 void StatusNotifierHosts::HostUnregistered() {
-    AskWatcher(false);
+    AskWatcher();
 }
 
 // No watcher on the bus is an error answer: no host.
-void StatusNotifierHosts::AskWatcher(bool bNewWatcher) {
+void StatusNotifierHosts::AskWatcher() {
     QDBusMessage get = QDBusMessage::createMethodCall(
         kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kService << QStringLiteral("IsStatusNotifierHostRegistered");
     auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(get), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this,
-            [this, bNewWatcher, nOwner = m_nOwner](QDBusPendingCallWatcher* call) {
+            [this, nOwner = m_nOwner](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
                 if (nOwner != m_nOwner)
                     return;
                 const QDBusPendingReply<QDBusVariant> reply = *call;
                 m_registered = !reply.isError() && reply.value().variant().toBool();
-                m_onChange(bNewWatcher);
+                m_onChange(false);
             });
 }

@@ -15,8 +15,8 @@ class StatusNotifierHosts : public QObject {
     Q_OBJECT
 
 public:
-    // `onChange` runs after each answer or signal, with whether the watcher is a new one, whose
-    // items have to register anew.
+    // `onChange` runs after each answer, signal and change of the watcher's owner, told whether
+    // a new owner took the watcher over: items have to register with it anew.
     StatusNotifierHosts(const QDBusConnection& bus, std::function<void(bool bNewWatcher)> onChange);
 
     // Empty until the watcher has answered; false without a session bus.
@@ -28,7 +28,7 @@ private Q_SLOTS:
 
 private:
     void OwnerChanged(const QString& newOwner);
-    void AskWatcher(bool bNewWatcher);
+    void AskWatcher();
 
     QDBusConnection m_bus;
     std::function<void(bool)> m_onChange;

@@ -349,6 +349,49 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const testing::TestParamInfo<HostGoneCase>& c) { return std::string(c.param.name); });
 
+struct MidAnimationCase {
+    const char* name;
+    // What arrives while the window is being hidden.
+    void (*arrive)(CTestChildDlg& dlg);
+};
+
+void PrintTo(const MidAnimationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MidAnimation : public MainWindowTest, public testing::WithParamInterface<MidAnimationCase> {};
+
+// The animation runs the event loop: a second press on the icon then shows the window again
+// once it is hidden, and a tray host lost then leaves the window shown, never hidden without a
+// way back. What m_nWindowState says is what the screen shows.
+TEST_P(MidAnimation, TheWindowEndsShown) {
+    const MidAnimationCase& c = GetParam();
+    Run([&](CTestChildDlg& dlg) {
+        bool bArrived = false;
+        QTimer::singleShot(100, [&] {
+            c.arrive(dlg);
+            bArrived = true;
+        });
+        dlg.SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
+        EXPECT_TRUE(bArrived);
+        EXPECT_EQ(dlg.m_nWindowState, WINDOW_SHOWN);
+        EXPECT_TRUE(dlg.Win().IsWindowVisible());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, MidAnimation,
+    testing::Values(MidAnimationCase{"second_press",
+                                     [](CTestChildDlg& dlg) {
+                                         dlg.SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
+                                     }},
+                    MidAnimationCase{"tray_host_lost",
+                                     [](CTestChildDlg&) {
+                                         OverrideTrayHostExists(false);
+                                         DesktopSession::AnnounceTrayHostGone();
+                                     }}),
+    [](const testing::TestParamInfo<MidAnimationCase>& c) { return std::string(c.param.name); });
+
 // The tray texts are cut to their fields, never inside a character.
 TEST_F(TrayToggleTest, LongTrayTextsAreCutAtCharacterBoundaries) {
     std::string global = "A";
