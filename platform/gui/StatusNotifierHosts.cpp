@@ -20,9 +20,9 @@ StatusNotifierHosts::StatusNotifierHosts(const QDBusConnection& bus,
         m_registered = false;
         return;
     }
-    m_ownerWatcher =
+    auto* ownerWatcher =
         new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(m_ownerWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+    connect(ownerWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
                 OwnerChanged(newOwner);
             });

@@ -6,8 +6,6 @@
 #include <functional>
 #include <optional>
 
-class QDBusServiceWatcher;
-
 // Whether a StatusNotifierItem host is registered with the session's watcher
 // (org.kde.StatusNotifierWatcher), kept from the watcher's signals and its owner coming and
 // going. Every question to the bus is asynchronous: the user-interface thread never waits.
@@ -32,7 +30,6 @@ private:
 
     QDBusConnection m_bus;
     std::function<void(bool)> m_onChange;
-    QDBusServiceWatcher* m_ownerWatcher = nullptr;
     std::optional<bool> m_registered;
     // Answers asked of an earlier owner of the watcher's name are dropped.
     unsigned m_nOwner = 0;
