@@ -6,19 +6,61 @@
 #include "platform/gui/WinUser.h"
 #include "platform/gui/X11Connection.h"
 
+#include <memory>
+
+namespace {
+
+// A bus icon put aside when its window deleted it, with the menu Qt still points to.
+struct SpareIcon {
+    std::unique_ptr<QMenu> menu;
+    std::unique_ptr<QSystemTrayIcon> icon;
+
+    void Clear() {
+        icon.reset();
+        menu.reset();
+    }
+};
+
+// Never destroyed: Qt's icons must not end among the static destructors, after Qt itself.
+SpareIcon& Spare() {
+    static auto* spare = new SpareIcon;
+    return *spare;
+}
+
+} // namespace
+
+// WORKAROUND: each of Qt's bus icons keeps a bus connection of its own open after the icon is
+// gone, so a watcher that knew the icon keeps it listed as long as the program runs. A bus icon
+// that is deleted and added again, as when the tray restarts, is therefore the same hidden and
+// shown again.
 TrayIcon::TrayIcon(HICON icon, Notify notify) : m_notify(std::move(notify)) {
     if (!TrayHostConfirmed())
         return;
     m_protocol = SettleTrayProtocol();
-    m_icon = std::make_unique<QSystemTrayIcon>(ToQIcon(icon));
-    QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, m_icon.get(),
+    if (m_protocol == TrayProtocol::StatusNotifier && Spare().icon) {
+        m_icon = std::move(Spare().icon);
+        m_hostMenu = std::move(Spare().menu);
+        m_icon->setIcon(ToQIcon(icon));
+    } else {
+        m_icon = std::make_unique<QSystemTrayIcon>(ToQIcon(icon));
+    }
+    QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, &m_receiver,
                      [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
-    QObject::connect(m_icon.get(), &QSystemTrayIcon::messageClicked, m_icon.get(),
+    QObject::connect(m_icon.get(), &QSystemTrayIcon::messageClicked, &m_receiver,
                      [this] { BalloonClicked(); });
     m_icon->show();
     // The dock request goes out at once, so the tray embeds the icon while the window is
     // still being filled instead of after it.
     X11Connection::Flush();
+}
+
+TrayIcon::~TrayIcon() {
+    if (!m_icon || m_protocol != TrayProtocol::StatusNotifier)
+        return;
+    m_icon->hide();
+    Spare().Clear();
+    Spare().icon = std::move(m_icon);
+    Spare().menu = std::move(m_hostMenu);
 }
 
 // WORKAROUND: Qt's own tray icon for XEmbed trays reports any press on the icon while a
@@ -27,7 +69,7 @@ TrayIcon::TrayIcon(HICON icon, Notify notify) : m_notify(std::move(notify)) {
 void TrayIcon::BalloonClicked() {
     m_bBalloonClickPending = true;
     QMetaObject::invokeMethod(
-        m_icon.get(),
+        &m_receiver,
         [this] {
             if (!m_bBalloonClickPending)
                 return;

@@ -33,6 +33,9 @@ public:
     // and the window adds it again when "TaskbarCreated" tells of a host. Made later, Qt would
     // settle for good on a kind of tray without its host.
     TrayIcon(HICON icon, Notify notify);
+    ~TrayIcon();
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
 
     void SetIcon(HICON icon);
     void SetToolTip(std::string_view cp932);
@@ -56,6 +59,8 @@ private:
     void Activated(QSystemTrayIcon::ActivationReason reason);
     void BalloonClicked();
 
+    // Ends the icon's connections and queued calls to this object.
+    QObject m_receiver;
     // The menu outlives the icon, which holds Qt's exported copy of it.
     std::unique_ptr<QMenu> m_hostMenu;
     std::unique_ptr<QSystemTrayIcon> m_icon;

@@ -129,6 +129,31 @@ TEST_F(ShellNotifyIconTest, TheMenuIsTheHostsOnlyWhereTheHostDrawsIt) {
     }
 }
 
+// Qt leaves each bus icon's connection open, and a watcher lists an icon by it: an icon added
+// again, as for a restarted tray, is the one deleted, hidden meanwhile, and keeps its menu.
+TEST_F(ShellNotifyIconTest, ABusIconAddedAgainIsTheOneDeleted) {
+    OverrideTrayHosts(TrayHosts{false, true, TrayProtocol::StatusNotifier});
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TRAYMENU));
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &m_nid));
+    ASSERT_TRUE(SetNotifyIconMenu(m_hWnd, 7, *menu.GetSubMenu(0)));
+    QSystemTrayIcon* native = Icon()->Native();
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_DELETE, &m_nid));
+    EXPECT_FALSE(native->isVisible());
+
+    std::strcpy(m_nid.szTip, "again");
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &m_nid));
+    EXPECT_EQ(Icon()->Native(), native);
+    EXPECT_TRUE(native->isVisible());
+    EXPECT_EQ(native->toolTip(), QStringLiteral("again"));
+    ASSERT_NE(Icon()->HostMenu(), nullptr);
+    EXPECT_EQ(native->contextMenu(), Icon()->HostMenu());
+    native->activated(QSystemTrayIcon::Trigger);
+    UiQueue::DispatchPostedMessages();
+    using Posted = std::tuple<UINT, WPARAM, LPARAM>;
+    EXPECT_EQ(m_posted, (std::vector<Posted>{{WM_ICON, 7, WM_LBUTTONDOWN}}));
+}
+
 TEST_F(ShellNotifyIconTest, WithoutACallbackMessageNothingIsPosted) {
     m_nid.uFlags = NIF_ICON | NIF_TIP;
     ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &m_nid));
