@@ -45,7 +45,8 @@ struct NOTIFYICONDATA {
 //   wParam and the code in lParam (WM_LBUTTONDOWN, WM_RBUTTONDOWN, NIN_BALLOONUSERCLICK, ...).
 // - NIF_ICON, NIF_TIP: the icon and the tooltip szTip.
 // - NIF_INFO: a non-empty szInfo shows a balloon titled szInfoTitle for about uTimeout ms.
-// An icon made while the desktop has no tray host is shown as soon as one appears.
+// An icon made while no tray host is known shows nothing, balloons included, until the window
+// deletes and adds it again when "TaskbarCreated" tells of a host.
 // User-interface thread only.
 BOOL Shell_NotifyIcon(DWORD dwMessage, NOTIFYICONDATA* lpData);
 
