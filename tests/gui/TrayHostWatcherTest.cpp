@@ -3,18 +3,20 @@
 #include "tests/gui/GuiTestApp.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -77,25 +79,64 @@ private:
     int m_nHosts = 0;
 };
 
-// A session bus of the test's own, and the program's watcher on it, noting what it tells.
+// A session bus daemon of the test's own. Spawned, not forked: ThreadSanitizer stops a process
+// that forks once it has threads.
+class PrivateBus {
+public:
+    PrivateBus() {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char program[] = "dbus-daemon";
+        char session[] = "--session";
+        char noFork[] = "--nofork";
+        char print[] = "--print-address=1";
+        char* argv[] = {program, session, noFork, print, nullptr};
+        if (posix_spawnp(&m_pid, program, &actions, nullptr, argv, environ) != 0)
+            m_pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        std::string address;
+        char c;
+        while (m_pid && read(out[0], &c, 1) == 1 && c != '\n')
+            address += c;
+        close(out[0]);
+        m_address = QString::fromStdString(address);
+    }
+    ~PrivateBus() {
+        if (!m_pid)
+            return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    // Empty when the daemon could not be started.
+    const QString& Address() const { return m_address; }
+
+private:
+    pid_t m_pid = 0;
+    QString m_address;
+};
+
+// The program's watcher on a private bus, noting what it tells.
 class TrayHostWatcherTest : public testing::Test {
 protected:
     void SetUp() override {
         EnsureGuiApp();
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(m_daemon.waitForStarted()) << "dbus-daemon is needed";
-        ASSERT_TRUE(m_daemon.waitForReadyRead());
-        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+        ASSERT_FALSE(m_bus.Address().isEmpty()) << "dbus-daemon is needed";
+        m_address = m_bus.Address();
         m_programBus = QDBusConnection::connectToBus(m_address, QStringLiteral("program"));
         ASSERT_TRUE(m_programBus.isConnected());
     }
     void TearDown() override {
         m_watcher.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("program"));
-        m_daemon.kill();
-        m_daemon.waitForFinished();
     }
 
     void StartProgramWatcher() {
@@ -109,7 +150,7 @@ protected:
         return testing::AssertionFailure() << "told: " << testing::PrintToString(m_told);
     }
 
-    QProcess m_daemon;
+    PrivateBus m_bus;
     QString m_address;
     QDBusConnection m_programBus{QString()};
     std::unique_ptr<TrayHostWatcher> m_watcher;
