@@ -10,8 +10,10 @@
 #include "res/Resource.h"
 #include "res/Texts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -231,6 +233,36 @@ TEST_F(TrayToggleTest, TheMenusExitItemEndsTheProgramWhileTheWindowIsHidden) {
     EXPECT_EQ(nResult, IDOK);
     EXPECT_FALSE(dlg.m_bVisibleAtDestroy);
     EXPECT_EQ(FindNotifyIcon(hWnd, 0), nullptr);
+}
+
+// On a tray whose host draws the menu, the window's menu is the host's, from the first add and
+// after the tray restarted; the right button opens nothing of the program's own. Its exit item
+// ends the program without showing the hidden window.
+TEST_F(TrayToggleTest, OnABusTrayTheMenuIsTheHosts) {
+    OverrideTrayHosts(TrayHosts{false, true, TrayProtocol::StatusNotifier});
+    CTestChildDlg dlg;
+    const INT_PTR nResult = Run(
+        [&](CTestChildDlg& d) {
+            ASSERT_NE(IconOf(d)->HostMenu(), nullptr);
+            IconOf(d)->Native()->activated(QSystemTrayIcon::Context);
+            QCoreApplication::processEvents();
+            UiQueue::DispatchPostedMessages();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+            Shell_NotifyIcon(NIM_DELETE, &d.m_nid);
+            DesktopSession::AnnounceTrayHost();
+            d.SendMessage(WM_CLOSE);
+            ASSERT_TRUE(WaitForState(d, WINDOW_HIDDEN));
+            QMenu* menu = IconOf(d)->HostMenu();
+            ASSERT_NE(menu, nullptr);
+            ASSERT_EQ(menu->actions().size(), 2);
+            EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("バージョン(&V)"));
+            menu->actions()[1]->trigger();
+            EXPECT_TRUE(WaitUntil([&] { return d.m_bExitCommand; }));
+        },
+        &dlg);
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_FALSE(dlg.m_bVisibleAtDestroy);
 }
 
 TEST_F(TrayToggleTest, EscAndTheExitButtonEndTheProgramWithCancel) {
