@@ -392,8 +392,11 @@ TEST_F(WorkerTest, TenThousandRequestsLeaveTheStackDepthUnchanged) {
     EXPECT_EQ(report.global, kFailedNoSession);
 }
 
+// The window closes while URL 1 hangs: the worker gives up at once, opens no further URL (no
+// name lookup, no connection to the second check host), and reports nothing.
 TEST_F(WorkerTest, AStopDuringAHungFetchReturnsAtOnceAndNothingArrivesAfterwards) {
     com.Serve(Response::Silent());
+    org.Serve(Response::Silent());
     Start();
     ASSERT_TRUE(com.WaitForRequests(1, 60s));
     EXPECT_TRUE(m_pWorker->m_bBusy);
@@ -404,6 +407,10 @@ TEST_F(WorkerTest, AStopDuringAHungFetchReturnsAtOnceAndNothingArrivesAfterwards
     // The fetch gives up, and the thread deletes the object once it is back.
     ASSERT_TRUE(m_observations.WaitForDeleted());
     EXPECT_TRUE(com.WaitForClosedConnections(1, 60s));
+    // The object goes last: whatever the thread sent on its way out was sent before this.
+    EXPECT_EQ(org.ConnectionsMadeBeforeNow(60s), 0);
+    EXPECT_TRUE(org.Requests().empty());
+    EXPECT_EQ(com.Requests().size(), 1u);
     // Whatever the thread might have posted is queued by now.
     UiQueue::DispatchPostedMessages();
     EXPECT_TRUE(m_reports.empty());
