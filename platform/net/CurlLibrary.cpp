@@ -2,6 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <memory>
+#include <new>
+
+static_assert(LIBCURL_VERSION_NUM >= CurlLibrary::kMinimumVersion,
+              "the headers must declare every option the transfer sets");
+
 namespace {
 
 template <typename Function> bool Resolve(void* library, const char* name, Function& function) {
@@ -25,23 +31,34 @@ bool ResolveAll(void* library, CurlLibrary& curl) {
            Resolve(library, "curl_slist_free_all", curl.slist_free_all);
 }
 
+// Asked before anything else of the library is used: an older one is not even set up.
+bool RecentEnough(void* library) {
+    decltype(&::curl_version_info) versionInfo = nullptr;
+    if (!Resolve(library, "curl_version_info", versionInfo))
+        return false;
+    const curl_version_info_data* const info = versionInfo(CURLVERSION_NOW);
+    return info && info->version_num >= CurlLibrary::kMinimumVersion;
+}
+
+} // namespace
+
 // Never unloaded nor cleaned up: a worker may still be inside a transfer while the process ends.
-const CurlLibrary* Load() {
-    static CurlLibrary curl;
-    void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!library || !ResolveAll(library, curl))
+const CurlLibrary* CurlLibrary::Load(const char* name) {
+    void* library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!library || !RecentEnough(library))
+        return nullptr;
+    auto curl = std::unique_ptr<CurlLibrary>(new (std::nothrow) CurlLibrary{});
+    if (!curl || !ResolveAll(library, *curl))
         return nullptr;
     decltype(&::curl_global_init) globalInit = nullptr;
     if (!Resolve(library, "curl_global_init", globalInit) ||
         globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         return nullptr;
-    return &curl;
+    return curl.release();
 }
-
-} // namespace
 
 const CurlLibrary* CurlLibrary::Get() {
     // A function-local static makes the one load thread-safe; curl_global_init itself is not.
-    static const CurlLibrary* const library = Load();
+    static const CurlLibrary* const library = Load("libcurl.so.4");
     return library;
 }

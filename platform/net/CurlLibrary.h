@@ -20,6 +20,20 @@ struct CurlLibrary {
     decltype(&::curl_slist_append) slist_append;
     decltype(&::curl_slist_free_all) slist_free_all;
 
-    // The library, loaded and set up once for the process; null when either failed.
+    // The oldest libcurl that takes every option the HTTP transfer sets: 7.87.0, for
+    // CURLOPT_QUICK_EXIT. The others came earlier: CURLOPT_PROTOCOLS_STR and
+    // CURLOPT_REDIR_PROTOCOLS_STR with 7.85.0, curl_multi_poll with 7.66.0,
+    // CURLOPT_RESOLVER_START_FUNCTION with 7.59.0, CURLOPT_CONNECT_TO with 7.49.0. An older
+    // library would refuse an option at every request, and every check would fail as if no
+    // server could be reached.
+    static constexpr unsigned kMinimumVersion = 0x075700;
+
+    // The library "libcurl.so.4", loaded and set up once for the process; null when it is
+    // missing, lacks a function, is older than kMinimumVersion, or cannot be set up.
     static const CurlLibrary* Get();
+
+    // What Get does, for the library file `name` (a name the loader searches for, or a path),
+    // anew at each call; for tests. A library too old or incomplete is not set up (no
+    // curl_global_init); nothing is ever unloaded. The caller owns the result.
+    static const CurlLibrary* Load(const char* name);
 };

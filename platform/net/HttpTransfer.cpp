@@ -3,6 +3,8 @@
 #include "platform/core/ThreadStop.h"
 #include "platform/net/NetTestSeams.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -41,7 +43,8 @@ HttpTransfer::~HttpTransfer() {
 }
 
 bool HttpTransfer::Open(const std::string& url, const std::string& agent) {
-    if (!Configure(url, agent))
+    // A stopped thread starts nothing: no name lookup, no connection, no request.
+    if (ThreadStop::Requested() || !Configure(url, agent))
         return false;
     Drive(Clock::now() + m_bounds.open, [this] { return m_head.Complete(); });
     return m_head.Complete() || (m_done && m_result == CURLE_OK);
@@ -101,6 +104,8 @@ bool HttpTransfer::SetOptions(const std::string& url, const std::string& agent) 
            set(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
            set(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
            set(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+           set(easy, CURLOPT_RESOLVER_START_FUNCTION, &HttpTransfer::OnResolverStart) == CURLE_OK &&
+           set(easy, CURLOPT_OPENSOCKETFUNCTION, &HttpTransfer::OnOpenSocket) == CURLE_OK &&
            set(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
            set(easy, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK &&
            set(easy, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader) == CURLE_OK &&
@@ -164,6 +169,19 @@ std::size_t HttpTransfer::TakeBuffered(char* buffer, std::size_t size) {
             Fail(CURLE_RECV_ERROR);
     }
     return count;
+}
+
+// The stop is looked at again right before each name lookup and each connection that curl
+// starts within one step of the transfer (a redirect followed, a second address tried), so
+// that a stop raised meanwhile lets nothing more leave.
+int HttpTransfer::OnResolverStart(void*, void*, void*) {
+    return ThreadStop::Requested() ? 1 : 0;
+}
+
+curl_socket_t HttpTransfer::OnOpenSocket(void*, curlsocktype, curl_sockaddr* address) {
+    if (ThreadStop::Requested())
+        return CURL_SOCKET_BAD;
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
 std::size_t HttpTransfer::OnHeader(char* data, std::size_t unit, std::size_t count, void* self) {

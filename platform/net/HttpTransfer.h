@@ -22,7 +22,9 @@ public:
     static bool LibraryReady();
 
     // True once the final response's headers have arrived, whatever its status. False when the
-    // request failed, took longer than the open bound, or the thread was asked to stop.
+    // request failed, took longer than the open bound, or the thread was asked to stop; on a
+    // thread asked to stop before or during the call, no further name lookup or connection
+    // is started.
     bool Open(const std::string& url, const std::string& agent);
 
     struct ReadResult {
@@ -45,6 +47,8 @@ private:
     void Fail(CURLcode result);
     std::size_t TakeBuffered(char* buffer, std::size_t size);
 
+    static int OnResolverStart(void* resolverState, void* reserved, void* self);
+    static curl_socket_t OnOpenSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
     static std::size_t OnHeader(char* data, std::size_t unit, std::size_t count, void* self);
     static std::size_t OnBody(char* data, std::size_t unit, std::size_t count, void* self);
 

@@ -1,6 +1,7 @@
 #include "platform/net/NameService.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/ThreadStop.h"
 #include "platform/net/NetTestSeams.h"
 
 #include <ifaddrs.h>
@@ -76,7 +77,8 @@ void NameService::GetHostName(char* buffer, int size) {
 }
 
 std::vector<IPv4Address> NameService::ResolveIPv4(const char* name) {
-    if (!name)
+    // A stopped thread sends no query.
+    if (!name || ThreadStop::Requested())
         return {};
     try {
         const auto fake = NetTestSeams::InjectedNameService();

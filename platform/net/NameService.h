@@ -15,7 +15,8 @@ void GetHostName(char* buffer, int size);
 // The IPv4 addresses of `name` in the resolver's order; empty when it does not resolve.
 // As on the platform, the answer never holds loopback: 127.0.0.0/8 entries are left out, and
 // a name that yields nothing else (Debian maps the host's own name to 127.0.1.1) answers with
-// the addresses of the interfaces that are up and not loopback, which may be none.
+// the addresses of the interfaces that are up and not loopback, which may be none. Empty at
+// once on a thread asked to stop (ThreadStop), which looks nothing up.
 // Throws CMemoryException when memory runs out.
 std::vector<IPv4Address> ResolveIPv4(const char* name);
 

@@ -14,9 +14,11 @@ struct SeamState {
     std::optional<NetTestSeams::FakeNameService> nameService;
 };
 
+// Never destroyed, as the thread registry and the window queue: a stopped worker, detached,
+// may still read the seams on its way out while the process runs its static destructors.
 SeamState& State() {
-    static SeamState state;
-    return state;
+    static SeamState* const state = new SeamState;
+    return *state;
 }
 
 // True when a fault is due, using one up unless every call is to fail.

@@ -8,8 +8,8 @@
 #include <vector>
 
 // Test seams of the network layer. They are process-wide and thread-safe, because the code
-// under test may run on a worker thread. The product never sets them; Reset() restores the
-// real behaviour.
+// under test may run on a worker thread, and they stay readable until the process has ended.
+// The product never sets them; Reset() restores the real behaviour.
 namespace NetTestSeams {
 
 // Connections meant for `hostAndPort` (e.g. "checkip.dyndns.com:80") go to

@@ -17,7 +17,8 @@ HINTERNET InternetOpen(const char* agent, DWORD accessType, const char* proxy,
 
 // A GET of `url` that bypasses caches. Returns the response handle once the final response's
 // headers have arrived, whatever its status; NULL when the URL cannot be opened. Redirects are
-// followed, kMaxRedirects at most. Throws CMemoryException when memory runs out.
+// followed, kMaxRedirects at most. On a thread asked to stop, NULL at once: no name is looked
+// up, no connection made, no request sent. Throws CMemoryException when memory runs out.
 HINTERNET InternetOpenUrl(HINTERNET internet, const char* url, const char* headers,
                           DWORD headersLength, DWORD flags, DWORD_PTR context);
 

@@ -199,4 +199,47 @@ TEST_F(WinInetTest, StopRequestEndsAReadWithWhatItHas) {
     EXPECT_EQ(read.get(), "ab");
 }
 
+// After a stop nothing new leaves the thread: no name lookup, no connection, no request.
+TEST_F(WinInetTest, AStoppedThreadOpensNoURL) {
+    auto flag = std::make_shared<std::atomic<bool>>(true);
+    auto opened = std::async(std::launch::async, [&] {
+        ThreadStop::BindToThisThread(flag);
+        return Open(Url()) != nullptr;
+    });
+    ASSERT_EQ(opened.wait_for(kPrompt), std::future_status::ready);
+    EXPECT_FALSE(opened.get());
+    EXPECT_EQ(server.ConnectionsMadeBeforeNow(kPrompt), 0);
+}
+
+// The stop comes while the server answers with a redirect to `location`, which curl would
+// follow within the same step, before the transfer looks at the flag again. False when the
+// open succeeded or did not end in time.
+bool StopWithRedirect(TestHttpServer& server, const std::string& url, const std::string& location) {
+    auto flag = std::make_shared<std::atomic<bool>>(false);
+    server.AnswerWith([flag, location](const test_support::Request&) {
+        flag->store(true);
+        return Response::Redirect(location);
+    });
+    auto opened = std::async(std::launch::async, [&] {
+        ThreadStop::BindToThisThread(flag);
+        Handle session(InternetOpen("CIPAddress", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+        return Handle(InternetOpenUrl(session.get(), url.c_str(), nullptr, 0, 0, 0)) != nullptr;
+    });
+    return opened.wait_for(kPrompt) == std::future_status::ready && !opened.get();
+}
+
+// Another host's name is not looked up, and nothing connects to it.
+TEST_F(WinInetTest, AStopThatComesWithARedirectLooksUpNoOtherHost) {
+    TestHttpServer other;
+    EXPECT_TRUE(
+        StopWithRedirect(server, Url(), "http://127.0.0.1:" + std::to_string(other.Port())));
+    EXPECT_EQ(other.ConnectionsMadeBeforeNow(kPrompt), 0);
+}
+
+// The host's address is known from the first request; no second connection is made to it.
+TEST_F(WinInetTest, AStopThatComesWithARedirectMakesNoNewConnection) {
+    EXPECT_TRUE(StopWithRedirect(server, Url(), Url("/next")));
+    EXPECT_EQ(server.ConnectionsMadeBeforeNow(kPrompt), 1);
+}
+
 } // namespace

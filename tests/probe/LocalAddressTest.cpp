@@ -1,10 +1,14 @@
 #include "probe/CIPAddress.h"
 
+#include "platform/core/ThreadStop.h"
 #include "platform/net/NetTestSeams.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -70,5 +74,22 @@ INSTANTIATE_TEST_SUITE_P(
         // The name is cut to 255 bytes, and the cut name resolves to nothing.
         LookupCase{"overlong_host_name", std::string(300, 'h'), {kLan}, {}, FALSE, ""}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A thread asked to stop looks no name up: the lookup fails as a name that does not resolve.
+TEST(LocalLookupAfterAStop, LooksNothingUp) {
+    NetTestSeams::InjectNameService({kHost, {kLan}, {}});
+    BOOL result = TRUE;
+    std::string address;
+    std::thread([&] {
+        ThreadStop::BindToThisThread(std::make_shared<std::atomic<bool>>(true));
+        CIPAddress probe;
+        CString text(kEarlierText);
+        result = probe.GetLocalAddress(text);
+        address = text.View();
+    }).join();
+    NetTestSeams::Reset();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(address, "");
+}
 
 } // namespace

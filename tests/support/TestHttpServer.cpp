@@ -2,6 +2,8 @@
 
 #include "tests/support/LoopbackSocket.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -88,6 +90,38 @@ bool TestHttpServer::WaitForClosedConnections(std::size_t count,
                                               std::chrono::milliseconds timeout) const {
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, timeout, [&] { return m_closed >= count; });
+}
+
+std::size_t TestHttpServer::AcceptedConnections() const {
+    std::lock_guard lock(m_mutex);
+    return m_accepted;
+}
+
+long TestHttpServer::ConnectionsMadeBeforeNow(std::chrono::milliseconds timeout) {
+    constexpr std::string_view kTarget = "/count-connections";
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(m_port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::string request = "GET " + std::string(kTarget) + " HTTP/1.1\r\nHost: test\r\n\r\n";
+    long before = -1;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        SendAll(fd, request)) {
+        std::unique_lock lock(m_mutex);
+        const auto mine = [&] {
+            return std::find_if(m_requests.begin(), m_requests.end(),
+                                [&](const Request& r) { return r.target == kTarget; });
+        };
+        if (m_changed.wait_for(lock, timeout, [&] { return mine() != m_requests.end(); })) {
+            m_requests.erase(mine());
+            before = static_cast<long>(m_accepted) - 1;
+        }
+    }
+    close(fd);
+    return before;
 }
 
 void TestHttpServer::AcceptLoop() {

@@ -55,6 +55,15 @@ public:
     // False when fewer than `count` connections ended within `timeout`; a connection that
     // stalls ends only when the client closes it.
     bool WaitForClosedConnections(std::size_t count, std::chrono::milliseconds timeout) const;
+    // Connections accepted so far, those that sent no request included.
+    std::size_t AcceptedConnections() const;
+    // The connections made to the server before this call, accepted or still waiting to be,
+    // while no other client connects: it connects once itself and counts what was accepted
+    // before its own connection (the listening socket hands connections out in the order they
+    // were made). Its own request ("GET /count-connections") is then forgotten, though its
+    // connection counts among the accepted and closed ones. -1 when that request was not
+    // received within `timeout`.
+    long ConnectionsMadeBeforeNow(std::chrono::milliseconds timeout);
 
 private:
     void AcceptLoop();

@@ -84,10 +84,19 @@ public:
     explicit CObservedWorker(Observations& observations) : m_observations(observations) {}
     ~CObservedWorker() override { m_observations.NoteDeleted(); }
 
+    // Set before a request is posted: each requested cycle is observed as it ends, without a
+    // message of the test's own.
+    bool m_bObserveCycles = false;
+
 protected:
     void OnObserve(WPARAM, LPARAM) {
         m_observations.Add(
             {m_bBusy, m_bReport, reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))});
+    }
+    void OnStartCheckObserved(WPARAM wParam, LPARAM lParam) {
+        OnStartCheck(wParam, lParam);
+        if (m_bObserveCycles)
+            OnObserve(0, 0);
     }
 
     Observations& m_observations;
@@ -97,6 +106,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(CObservedWorker, CGetIPAddressThread)
 ON_THREAD_MESSAGE(WM_OBSERVE, OnObserve)
+ON_THREAD_MESSAGE(WM_STARTCHECK, OnStartCheckObserved)
 END_MESSAGE_MAP()
 
 // What a window reads from the worker when WM_CHECKDONE arrives.
@@ -361,11 +371,15 @@ TEST_F(WorkerTest, EachRequestNamesTheWindowToReportToAndNullRunsTheCycleSilentl
 
 TEST_F(WorkerTest, ACycleThatThrowsPostsNothingAndTheNextRunsNormally) {
     ASSERT_TRUE(Cycle().bReport);
-    MemoryFault::Arm(); // the cycle's own strings cannot be made
+    m_pWorker->m_bObserveCycles = true;
+    // The first allocation is the request's place in the worker's queue; the cycle's first
+    // string cannot be made. The worker allocates nothing before the request arrives.
+    MemoryFault::FailNthAllocation(2);
     Request(m_hWnd);
-    Observe();
     const std::vector<Observation> observed = m_observations.WaitFor(1);
+    EXPECT_FALSE(MemoryFault::NthAllocationPending());
     MemoryFault::Disarm();
+    m_pWorker->m_bObserveCycles = false; // read only while the worker handles a request
     ASSERT_EQ(observed.size(), 1u);
     EXPECT_FALSE(observed[0].bBusy);
     EXPECT_FALSE(observed[0].bReport);
@@ -392,8 +406,11 @@ TEST_F(WorkerTest, TenThousandRequestsLeaveTheStackDepthUnchanged) {
     EXPECT_EQ(report.global, kFailedNoSession);
 }
 
+// The window closes while URL 1 hangs: the worker gives up at once, opens no further URL (no
+// name lookup, no connection to the second check host), and reports nothing.
 TEST_F(WorkerTest, AStopDuringAHungFetchReturnsAtOnceAndNothingArrivesAfterwards) {
     com.Serve(Response::Silent());
+    org.Serve(Response::Silent());
     Start();
     ASSERT_TRUE(com.WaitForRequests(1, 60s));
     EXPECT_TRUE(m_pWorker->m_bBusy);
@@ -404,6 +421,10 @@ TEST_F(WorkerTest, AStopDuringAHungFetchReturnsAtOnceAndNothingArrivesAfterwards
     // The fetch gives up, and the thread deletes the object once it is back.
     ASSERT_TRUE(m_observations.WaitForDeleted());
     EXPECT_TRUE(com.WaitForClosedConnections(1, 60s));
+    // The object goes last: whatever the thread sent on its way out was sent before this.
+    EXPECT_EQ(org.ConnectionsMadeBeforeNow(60s), 0);
+    EXPECT_TRUE(org.Requests().empty());
+    EXPECT_EQ(com.Requests().size(), 1u);
     // Whatever the thread might have posted is queued by now.
     UiQueue::DispatchPostedMessages();
     EXPECT_TRUE(m_reports.empty());
