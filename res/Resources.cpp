@@ -1,21 +1,18 @@
-#include "platform/gui/Resources.h"
-
 #include "res/ResourceTables.h"
+
+#include "res/Texts.h"
 
 #include <array>
 
-const DialogTemplate* FindDialogTemplate(UINT id) {
-    for (const DialogTemplate* dialog : std::array{&kHostDialog, &kCheckerDialog}) {
-        if (dialog->id == id)
-            return dialog;
-    }
-    return nullptr;
-}
+namespace {
 
-const MenuTemplate* FindMenuTemplate(UINT id) {
-    return kTrayMenu.id == id ? &kTrayMenu : nullptr;
-}
+constexpr std::array kDialogs{&kHostDialog, &kCheckerDialog};
+constexpr std::array kMenus{&kTrayMenu};
+constexpr std::array kIcons{&kMainIcon};
+// The Japanese Windows UI font; IPA P Gothic (Debian's fonts-ipafont-gothic) is its
+// metric-compatible counterpart.
+constexpr std::array kFontSubstitutes{FontSubstitute{IDS_FONT_MS_PGOTHIC, "IPAPGothic"}};
 
-HICON FindIconResource(UINT id) {
-    return kMainIcon.id == id ? &kMainIcon : nullptr;
-}
+} // namespace
+
+const ResourceModule kResources{kDialogs, kMenus, kIcons, kFontSubstitutes};

@@ -1,6 +1,15 @@
 #include "tests/gui/GuiTestApp.h"
 
 #include "platform/gui/GuiApplication.h"
+#include "platform/gui/Resources.h"
+#include "res/ResourceTables.h"
+
+namespace {
+
+// As the program does at start, before any test asks for a template, a menu or an icon.
+[[maybe_unused]] const bool g_resourcesHanded = (AfxSetResourceHandle(kResources), true);
+
+} // namespace
 
 void EnsureGuiApp() {
     static int argc = 1;
