@@ -3,9 +3,9 @@
 #include "platform/app/CWinApp.h"
 #include "platform/files/ExecutablePath.h"
 #include "platform/gui/DDX.h"
-#include "platform/gui/DialogWidget.h"
-#include "platform/gui/MessageBox.h"
-#include "platform/gui/UiQueuePump.h"
+#include "platform/gui/linux/dialog/DialogWidget.h"
+#include "platform/gui/linux/session/MessageBox.h"
+#include "platform/gui/linux/session/UiQueuePump.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
 

@@ -1,5 +1,5 @@
-#include "platform/gui/DialogFrame.h"
-#include "platform/gui/DialogWidget.h"
+#include "platform/gui/linux/dialog/DialogFrame.h"
+#include "platform/gui/linux/dialog/DialogWidget.h"
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/WindowStyles.h"

@@ -1,4 +1,4 @@
-#include "platform/gui/DialogWidget.h"
+#include "platform/gui/linux/dialog/DialogWidget.h"
 #include "platform/gui/DialogWindow.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"

@@ -1,8 +1,8 @@
-#include "platform/gui/DialogUnits.h"
-#include "platform/gui/DialogWidget.h"
+#include "platform/gui/linux/dialog/DialogUnits.h"
+#include "platform/gui/linux/dialog/DialogWidget.h"
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/Resources.h"
-#include "platform/gui/TemplateFont.h"
+#include "platform/gui/linux/dialog/TemplateFont.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
 

@@ -1,4 +1,4 @@
-#include "platform/gui/GuiApplication.h"
+#include "platform/gui/linux/session/GuiApplication.h"
 
 #include <gtest/gtest.h>
 

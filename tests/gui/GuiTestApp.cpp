@@ -1,6 +1,6 @@
 #include "tests/gui/GuiTestApp.h"
 
-#include "platform/gui/GuiApplication.h"
+#include "platform/gui/linux/session/GuiApplication.h"
 #include "platform/gui/Resources.h"
 #include "res/ResourceTables.h"
 

@@ -2,7 +2,7 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/ShellNotifyIcon.h"
 #include "platform/gui/TrayHost.h"
-#include "platform/gui/TrayIcon.h"
+#include "platform/gui/linux/tray/TrayIcon.h"
 #include "platform/gui/WinUser.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"

@@ -1,5 +1,5 @@
 #include "platform/gui/TrayHost.h"
-#include "platform/gui/TrayHostWatcher.h"
+#include "platform/gui/linux/tray/TrayHostWatcher.h"
 #include "tests/gui/GuiTestApp.h"
 
 #include <QDBusConnection>

@@ -1,4 +1,4 @@
-#include "platform/net/CurlLibrary.h"
+#include "platform/net/linux/CurlLibrary.h"
 
 #include <dlfcn.h>
 

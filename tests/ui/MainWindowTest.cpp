@@ -2,7 +2,7 @@
 
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/TrayHost.h"
-#include "platform/gui/TrayIcon.h"
+#include "platform/gui/linux/tray/TrayIcon.h"
 #include "platform/thread/ThreadStartFault.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"

@@ -1,0 +1,72 @@
+#include "platform/gui/Clipboard.h"
+
+#include "platform/gui/linux/session/QtText.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+bool g_open = false;
+
+// The data placed last, owned by the clipboard until it is emptied or replaced.
+struct PlacedData {
+    HGLOBAL hMem = nullptr;
+    ~PlacedData() { Replace(nullptr); }
+    void Replace(HGLOBAL next) {
+        GlobalFree(hMem);
+        hMem = next;
+    }
+} g_placed;
+
+QClipboard* DesktopClipboard() {
+    return qGuiApp ? QGuiApplication::clipboard() : nullptr;
+}
+
+// The bytes up to the first zero byte, never past the block.
+std::string_view TextOf(HGLOBAL hMem) {
+    const std::size_t size = GlobalSize(hMem);
+    if (size == 0)
+        return {};
+    const char* bytes = static_cast<const char*>(GlobalLock(hMem));
+    const void* end = std::memchr(bytes, '\0', size);
+    std::string_view text(
+        bytes, end ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) : size);
+    GlobalUnlock(hMem);
+    return text;
+}
+
+} // namespace
+
+BOOL OpenClipboard() {
+    if (g_open || !DesktopClipboard())
+        return FALSE;
+    g_open = true;
+    return TRUE;
+}
+
+BOOL EmptyClipboard() {
+    if (!g_open)
+        return FALSE;
+    DesktopClipboard()->clear();
+    g_placed.Replace(nullptr);
+    return TRUE;
+}
+
+HGLOBAL SetClipboardData(UINT format, HGLOBAL hMem) {
+    if (!g_open || format != CF_TEXT || !hMem)
+        return nullptr;
+    DesktopClipboard()->setText(QtText::FromCp932(TextOf(hMem)));
+    g_placed.Replace(hMem);
+    return hMem;
+}
+
+BOOL CloseClipboard() {
+    if (!g_open)
+        return FALSE;
+    g_open = false;
+    return TRUE;
+}
