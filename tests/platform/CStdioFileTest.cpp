@@ -1,5 +1,6 @@
 #include "platform/files/CStdioFile.h"
 #include "platform/files/FileFault.h"
+#include "tests/support/FileFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,8 @@
 
 namespace {
 
-class StdioFile : public ::testing::Test {
+class StdioFile : public FileFixture {
 protected:
-    void TearDown() override { FileFault::Disarm(); }
-
     std::vector<std::string> ReadAll(std::string_view content) {
         WriteBytes(m_path, content);
         CStdioFile file;
@@ -25,7 +24,6 @@ protected:
         return lines;
     }
 
-    TempDir m_dir;
     std::string m_path = m_dir.Path("file.txt");
 };
 

@@ -1,12 +1,11 @@
 #include "platform/files/FileFault.h"
 #include "platform/files/FileSystem.h"
+#include "tests/support/FileFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,20 +19,12 @@ std::string ManyPieces() {
     return bytes;
 }
 
-class NumberedCopy : public ::testing::Test {
+class NumberedCopy : public FileFixture {
 protected:
-    void TearDown() override {
-        FileFault::Disarm();
-        if (m_mounted)
-            ::umount(m_dir.Root().c_str());
-    }
-
     std::string Copy(int number) const { return m_file + "." + std::to_string(number); }
 
-    TempDir m_dir;
     std::string m_file = m_dir.Path("iplogfile.txt");
     std::string m_content = ManyPieces();
-    bool m_mounted = false;
 };
 
 TEST_F(NumberedCopy, CopiesByteForByteUnderTheNextNumber) {
@@ -109,13 +100,9 @@ TEST_F(NumberedCopy, AbsentFileOrNoPathFails) {
     EXPECT_EQ(EntryCount(m_dir.Root()), 0u);
 }
 
-// A real full disk: a tmpfs of 256 KiB, mounted in a mount namespace of this process alone.
 TEST_F(NumberedCopy, FullDiskLeavesNoCopy) {
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", m_dir.Root().c_str(), "tmpfs", 0, "size=256k,mode=0700") != 0)
+    if (!MountSmallDisk("256k"))
         GTEST_SKIP() << "cannot mount a tmpfs here";
-    m_mounted = true;
     WriteBytes(m_file, m_content);
     ASSERT_EQ(ReadBytes(m_file), m_content);
     EXPECT_FALSE(KeepNumberedCopy(m_file.c_str()));

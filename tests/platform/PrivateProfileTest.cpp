@@ -1,5 +1,6 @@
 #include "platform/files/FileFault.h"
 #include "platform/files/PrivateProfile.h"
+#include "tests/support/FileFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,8 @@
 
 namespace {
 
-class PrivateProfile : public ::testing::Test {
+class PrivateProfile : public FileFixture {
 protected:
-    void TearDown() override { FileFault::Disarm(); }
-
     int Read(const char* section, const char* key, int defaultValue = 99) {
         return static_cast<int>(GetPrivateProfileIntA(section, key, defaultValue, m_file.c_str()));
     }
@@ -19,7 +18,6 @@ protected:
         return WritePrivateProfileStringA(section, key, value, m_file.c_str());
     }
 
-    TempDir m_dir;
     std::string m_file = m_dir.Path("appini.ini");
 };
 

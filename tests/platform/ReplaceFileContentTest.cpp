@@ -1,14 +1,13 @@
 #include "platform/files/FileFault.h"
 #include "platform/files/FileSystem.h"
+#include "tests/support/FileFixture.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <string>
 #include <vector>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -30,23 +29,15 @@ void ExpectSameFile(const struct stat& before, const std::string& path) {
     EXPECT_EQ(after.st_mode, before.st_mode);
 }
 
-class ReplaceFile : public ::testing::Test {
+class ReplaceFile : public FileFixture {
 protected:
-    void TearDown() override {
-        FileFault::Disarm();
-        if (m_mounted)
-            ::umount(m_dir.Root().c_str());
-    }
-
     // The old content is whole and no temporary file is left beside it.
     void ExpectUntouched(const std::string& content) {
         EXPECT_EQ(ReadBytes(m_file), content);
         EXPECT_EQ(EntryCount(m_dir.Root()), 1u);
     }
 
-    TempDir m_dir;
     std::string m_file = m_dir.Path("iplogfile.txt");
-    bool m_mounted = false;
 };
 
 TEST_F(ReplaceFile, CreatesAndReplacesWithoutRemnants) {
@@ -164,14 +155,10 @@ TEST_F(ReplaceFile, WriteFailingPartWayKeepsOldContent) {
     ExpectUntouched("old content");
 }
 
-// A real full disk: a tmpfs of 64 KiB, mounted in a mount namespace of this process alone.
 // Written in place (a second name) or through a new file, the old content stays whole.
 TEST_F(ReplaceFile, FullDiskKeepsOldContent) {
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", m_dir.Root().c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+    if (!MountSmallDisk("64k"))
         GTEST_SKIP() << "cannot mount a tmpfs here";
-    m_mounted = true;
     std::string old(16 * 1024, 'o');
     ASSERT_TRUE(ReplaceFileContent(m_file.c_str(), old));
     EXPECT_FALSE(ReplaceFileContent(m_file.c_str(), std::string(128 * 1024, 'n')));

@@ -140,17 +140,11 @@ TEST_P(SilentServer, EndsInBoundedTime) {
     EXPECT_LT(Elapsed(start), kPrompt);
 }
 
-Response Stalling(std::string body, std::size_t after) {
-    Response response = Response::Page(std::move(body));
-    response.stallAfter = after;
-    return response;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, SilentServer,
     testing::Values(SilentCase{"never_answers", Response::Silent(), false, ""},
-                    SilentCase{"head_then_silence", Stalling("abcdef", 0), true, ""},
-                    SilentCase{"stalls_mid_body", Stalling("abcdef", 3), true, "abc"}),
+                    SilentCase{"head_then_silence", Response::Stalling("abcdef", 0), true, ""},
+                    SilentCase{"stalls_mid_body", Response::Stalling("abcdef", 3), true, "abc"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Never a second without a byte, yet the whole read is bounded: it keeps what came in time.
@@ -184,7 +178,7 @@ TEST_F(WinInetTest, StopRequestEndsAnOpenThatWouldWaitLong) {
 }
 
 TEST_F(WinInetTest, StopRequestEndsAReadWithWhatItHas) {
-    server.Serve(Stalling("abcdef", 2));
+    server.Serve(Response::Stalling("abcdef", 2));
     auto flag = std::make_shared<std::atomic<bool>>(false);
     std::promise<void> opened;
     auto read = std::async(std::launch::async, [&] {

@@ -95,12 +95,6 @@ Response Chunked(std::string body) {
     return response;
 }
 
-Response Stalling(std::string body, std::size_t after) {
-    Response response = Response::Page(std::move(body));
-    response.stallAfter = after;
-    return response;
-}
-
 // Three digits after the last dot are needed to keep them all, so the last byte read decides.
 const std::string kTail = " Address: 1.2.3.255";
 
@@ -143,12 +137,13 @@ TEST_P(ProbeStalledPage, ParsesWhatCameBeforeTheStall) {
 // The parser needs three bytes after the last dot; the stall comes right after them.
 const std::size_t kAfterAddress = kPage.find("7</body>") + 3;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProbeStalledPage,
-    testing::Values(PageCase{"head_then_silence", Stalling(kPage, 0), PROBE_OK, kEarlierText},
-                    PageCase{"stalls_after_the_address", Stalling(kPage, kAfterAddress), PROBE_OK,
-                             "203.0.113.7"}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProbeStalledPage,
+                         testing::Values(PageCase{"head_then_silence", Response::Stalling(kPage, 0),
+                                                  PROBE_OK, kEarlierText},
+                                         PageCase{"stalls_after_the_address",
+                                                  Response::Stalling(kPage, kAfterAddress),
+                                                  PROBE_OK, "203.0.113.7"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ProbeTest, URL2IsParsedWhenURL1IsRefused) {
     RefuseURL1();

@@ -57,6 +57,12 @@ Response Response::Page(std::string body, int status) {
     return response;
 }
 
+Response Response::Stalling(std::string body, std::size_t after) {
+    Response response = Page(std::move(body));
+    response.stallAfter = after;
+    return response;
+}
+
 Response Response::Redirect(std::string location, int status) {
     Response response;
     response.status = status;

@@ -24,6 +24,8 @@ struct Response {
     std::chrono::milliseconds dripDelay{0}; // a pause before each body byte
 
     static Response Page(std::string body, int status = 200);
+    // The page, silent after its head and `after` bytes of its body.
+    static Response Stalling(std::string body, std::size_t after);
     static Response Redirect(std::string location, int status = 302);
     static Response Silent();
 };
