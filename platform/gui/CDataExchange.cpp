@@ -1,5 +1,0 @@
-#include "platform/gui/CDataExchange.h"
-
-void CDataExchange::Fail() {
-    throw CUserException();
-}
