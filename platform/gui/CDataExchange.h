@@ -15,7 +15,7 @@ public:
         : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(&dialog) {}
 
     // Throws CUserException.
-    [[noreturn]] void Fail();
+    [[noreturn]] void Fail() { throw CUserException(); }
 
     BOOL m_bSaveAndValidate; // TRUE: controls to members; FALSE: members to controls
     DialogWindow* m_pDlgWnd;

@@ -1,10 +1,10 @@
 #include "platform/core/CString.h"
 #include "platform/core/MemoryFault.h"
 #include "platform/gui/CButton.h"
-#include "platform/gui/linux/dialog/ControlText.h"
 #include "platform/gui/DDX.h"
-#include "platform/gui/linux/dialog/DialogWidget.h"
 #include "platform/gui/DialogWindow.h"
+#include "platform/gui/linux/dialog/ControlText.h"
+#include "platform/gui/linux/dialog/DialogWidget.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
 

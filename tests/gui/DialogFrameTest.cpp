@@ -1,8 +1,8 @@
-#include "platform/gui/linux/dialog/DialogFrame.h"
-#include "platform/gui/linux/dialog/DialogWidget.h"
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/WindowStyles.h"
+#include "platform/gui/linux/dialog/DialogBuilder.h"
+#include "platform/gui/linux/dialog/DialogWidget.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
 

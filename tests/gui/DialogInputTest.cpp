@@ -1,5 +1,5 @@
-#include "platform/gui/linux/dialog/DialogWidget.h"
 #include "platform/gui/DialogWindow.h"
+#include "platform/gui/linux/dialog/DialogWidget.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
 

@@ -1,7 +1,7 @@
 #include "tests/gui/GuiTestApp.h"
 
-#include "platform/gui/linux/session/GuiApplication.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/linux/session/GuiApplication.h"
 #include "res/ResourceTables.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "platform/core/MemoryFault.h"
 #include "platform/files/ExecutablePath.h"
-#include "platform/gui/linux/dialog/DialogWidget.h"
 #include "platform/gui/DialogWindow.h"
-#include "platform/gui/linux/session/DesktopSession.h"
 #include "platform/gui/TrayHost.h"
+#include "platform/gui/linux/dialog/DialogWidget.h"
+#include "platform/gui/linux/session/DesktopSession.h"
 #include "platform/net/NetTestSeams.h"
 #include "platform/thread/ThreadState.h"
 #include "platform/thread/UiQueue.h"

@@ -14,7 +14,6 @@ set(_sources
     dialog/ControlFactory.cpp
     dialog/ControlText.cpp
     dialog/DialogBuilder.cpp
-    dialog/DialogFrame.cpp
     dialog/DialogUnits.cpp
     dialog/DialogWidget.cpp
     dialog/DialogWindow.cpp
@@ -22,12 +21,10 @@ set(_sources
     dialog/MultiLineEdit.cpp
     dialog/OutlineRect.cpp
     dialog/ScreenMetrics.cpp
-    dialog/TemplateFont.cpp
     dialog/WindowGeometry.cpp
     session/Clipboard.cpp
     session/DesktopSession.cpp
     session/GuiApplication.cpp
-    session/MessageBox.cpp
     session/QtText.cpp
     session/UiQueuePump.cpp
     tray/CMenu.cpp

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/net/linux/CurlLibrary.h"
 #include "platform/net/FinalHeadWatch.h"
 #include "platform/net/NetBounds.h"
+#include "platform/net/linux/CurlLibrary.h"
 
 #include <chrono>
 #include <cstddef>

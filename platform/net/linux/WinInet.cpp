@@ -1,8 +1,8 @@
 #include "platform/net/WinInet.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/net/linux/HttpTransfer.h"
 #include "platform/net/NetTestSeams.h"
+#include "platform/net/linux/HttpTransfer.h"
 
 #include <memory>
 #include <new>

@@ -1,8 +1,8 @@
 #include "platform/gui/linux/dialog/ControlFactory.h"
 
+#include "platform/gui/WindowStyles.h"
 #include "platform/gui/linux/dialog/DialogWidget.h"
 #include "platform/gui/linux/dialog/MultiLineEdit.h"
-#include "platform/gui/WindowStyles.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,12 +1,49 @@
 #include "platform/gui/linux/dialog/DialogBuilder.h"
 
+#include "platform/gui/Resources.h"
+#include "platform/gui/WindowStyles.h"
 #include "platform/gui/linux/dialog/ControlFactory.h"
 #include "platform/gui/linux/dialog/ControlText.h"
-#include "platform/gui/linux/dialog/DialogFrame.h"
 #include "platform/gui/linux/dialog/DialogUnits.h"
-#include "platform/gui/linux/dialog/TemplateFont.h"
 #include "platform/gui/linux/dialog/WindowGeometry.h"
-#include "platform/gui/WindowStyles.h"
+#include "platform/gui/linux/session/QtText.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+int LogicalDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
+} // namespace
+
+QFont TemplateFont(const DialogFont& font) {
+    QFont qfont(QtText::FromCp932(SubstituteFontFace(font.face)));
+    // Points are converted to the font's em height in pixels, as the template's font is made.
+    qfont.setPixelSize((font.pointSize * LogicalDpi() + 36) / 72);
+    return qfont;
+}
+
+Qt::WindowFlags DialogFrameFlags(DWORD style, DWORD exStyle) {
+    // Customised: the frame gets what the flags name and nothing that Qt would add by itself.
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+    if (exStyle & WS_EX_TOOLWINDOW)
+        flags |= Qt::Tool;
+    if ((style & WS_CAPTION) != WS_CAPTION)
+        return flags;
+    flags |= Qt::WindowTitleHint;
+    if (!(style & WS_SYSMENU))
+        return flags;
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
 
 std::unique_ptr<DialogWidget> BuildDialog(const DialogTemplate& dialogTemplate,
                                           DialogEvents events) {

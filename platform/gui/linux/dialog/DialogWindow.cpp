@@ -1,12 +1,12 @@
 #include "platform/gui/DialogWindow.h"
 
+#include "platform/gui/Resources.h"
+#include "platform/gui/WindowStyles.h"
 #include "platform/gui/linux/dialog/ControlText.h"
 #include "platform/gui/linux/dialog/DialogBuilder.h"
 #include "platform/gui/linux/dialog/IconLoader.h"
-#include "platform/gui/Resources.h"
-#include "platform/gui/linux/x11/SkipTaskbar.h"
 #include "platform/gui/linux/dialog/WindowGeometry.h"
-#include "platform/gui/WindowStyles.h"
+#include "platform/gui/linux/x11/SkipTaskbar.h"
 
 #include <QAbstractButton>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #include "platform/gui/CMenu.h"
 
-#include "platform/gui/linux/session/QtText.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/linux/session/QtText.h"
 #include "platform/thread/Messages.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/gui/linux/tray/StatusNotifierHosts.h"
 #include "platform/gui/TrayHost.h"
+#include "platform/gui/linux/tray/StatusNotifierHosts.h"
 #include "platform/gui/linux/x11/XEmbedTrayFilter.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "platform/gui/linux/tray/TrayIcon.h"
 
 #include "platform/core/Cp932.h"
+#include "platform/gui/WinUser.h"
 #include "platform/gui/linux/dialog/IconLoader.h"
 #include "platform/gui/linux/session/QtText.h"
-#include "platform/gui/WinUser.h"
 #include "platform/gui/linux/x11/X11Connection.h"
 
 #include <memory>
