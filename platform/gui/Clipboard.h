@@ -12,7 +12,7 @@ inline constexpr UINT CF_TEXT = 1;
 BOOL OpenClipboard();
 // FALSE unless the clipboard is open.
 BOOL EmptyClipboard();
-// Takes over `hMem` and returns it; null, leaving `hMem` with the caller, unless the
-// clipboard is open and the format is CF_TEXT.
+// Takes over `hMem` and returns it (a value to compare with null only: the block is gone);
+// null, leaving `hMem` with the caller, unless the clipboard is open and the format is CF_TEXT.
 HGLOBAL SetClipboardData(UINT format, HGLOBAL hMem);
 BOOL CloseClipboard();

@@ -5,31 +5,26 @@
 #include <new>
 #include <vector>
 
+// Blocks never move, so a lock only hands out the bytes.
 struct GlobalBlock {
     std::vector<char> bytes;
-    int locks = 0;
 };
 
 HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
     try {
         MemoryFault::Allocating();
-        return new GlobalBlock{std::vector<char>(bytes), 0};
+        return new GlobalBlock{std::vector<char>(bytes)};
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 
 void* GlobalLock(HGLOBAL hMem) {
-    if (!hMem)
-        return nullptr;
-    ++hMem->locks;
-    return hMem->bytes.data();
+    return hMem ? hMem->bytes.data() : nullptr;
 }
 
-BOOL GlobalUnlock(HGLOBAL hMem) {
-    if (hMem && hMem->locks > 0)
-        --hMem->locks;
-    return hMem && hMem->locks > 0 ? TRUE : FALSE;
+BOOL GlobalUnlock(HGLOBAL) {
+    return FALSE;
 }
 
 std::size_t GlobalSize(HGLOBAL hMem) {

@@ -13,9 +13,9 @@ inline constexpr UINT GMEM_MOVEABLE = 0x0002;
 // A zeroed block of `bytes` bytes; null when memory runs out, also when the MemoryFault test
 // seam fails the allocation.
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
-// The block's bytes, valid until the matching GlobalUnlock; null for a null handle.
+// The block's bytes, valid until the block is freed; null for a null handle.
 void* GlobalLock(HGLOBAL hMem);
-// FALSE once the block is no longer locked.
+// FALSE: no block stays locked.
 BOOL GlobalUnlock(HGLOBAL hMem);
 std::size_t GlobalSize(HGLOBAL hMem);
 // Null on success.

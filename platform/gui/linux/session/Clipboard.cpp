@@ -12,16 +12,6 @@ namespace {
 
 bool g_open = false;
 
-// The data placed last, owned by the clipboard until it is emptied or replaced.
-struct PlacedData {
-    HGLOBAL hMem = nullptr;
-    ~PlacedData() { Replace(nullptr); }
-    void Replace(HGLOBAL next) {
-        GlobalFree(hMem);
-        hMem = next;
-    }
-} g_placed;
-
 QClipboard* DesktopClipboard() {
     return qGuiApp ? QGuiApplication::clipboard() : nullptr;
 }
@@ -33,10 +23,8 @@ std::string_view TextOf(HGLOBAL hMem) {
         return {};
     const char* bytes = static_cast<const char*>(GlobalLock(hMem));
     const void* end = std::memchr(bytes, '\0', size);
-    std::string_view text(
+    return std::string_view(
         bytes, end ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) : size);
-    GlobalUnlock(hMem);
-    return text;
 }
 
 } // namespace
@@ -52,7 +40,6 @@ BOOL EmptyClipboard() {
     if (!g_open)
         return FALSE;
     DesktopClipboard()->clear();
-    g_placed.Replace(nullptr);
     return TRUE;
 }
 
@@ -60,7 +47,8 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL hMem) {
     if (!g_open || format != CF_TEXT || !hMem)
         return nullptr;
     DesktopClipboard()->setText(QtText::FromCp932(TextOf(hMem)));
-    g_placed.Replace(hMem);
+    // The desktop holds the text itself, so the block that the clipboard takes over goes now.
+    GlobalFree(hMem);
     return hMem;
 }
 
