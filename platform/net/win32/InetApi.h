@@ -10,10 +10,19 @@ namespace InetApi {
 // A session that never uses a proxy, whatever the system's settings.
 void* Open(const std::string& agent);
 
+struct Timeouts {
+    std::uint32_t connectMs;
+    std::uint32_t receiveMs;
+};
+
 // A GET past every cache, with `headers` (CR LF lines, may be empty) added to the request.
-// The time-outs bound its connection, and each receive of it and of its reads.
-void* OpenUrl(void* session, const std::string& url, const std::string& headers,
-              std::uint32_t connectMs, std::uint32_t receiveMs);
+// Redirects are followed here, `maxRedirects` at most: WinInet's own limit is far higher.
+void* OpenUrl(void* session, std::string url, const std::string& headers, int maxRedirects,
+              Timeouts timeouts);
+
+// Waits for body bytes: how many can be read at once, 0 at the body's end; false when the
+// transfer failed.
+bool Available(void* url, std::uint32_t& bytes);
 
 // Up to `size` bytes; false when the transfer failed.
 bool Read(void* url, char* buffer, std::uint32_t size, std::uint32_t& read);

@@ -22,23 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A handle of the system's, closed when its last user goes: a call given up on may still be
-// blocked in WinInet on its own thread. A request keeps its session open.
-class SystemHandle {
-public:
-    SystemHandle(void* handle, std::shared_ptr<SystemHandle> parent)
-        : m_handle(handle), m_parent(std::move(parent)) {}
-    ~SystemHandle() { InetApi::Close(m_handle); }
-    SystemHandle(const SystemHandle&) = delete;
-    SystemHandle& operator=(const SystemHandle&) = delete;
-
-    void* Get() const { return m_handle; }
-
-private:
-    void* m_handle;
-    std::shared_ptr<SystemHandle> m_parent;
-};
-
 template <typename Result> struct Call {
     std::mutex mutex;
     std::condition_variable finished;
@@ -48,7 +31,8 @@ template <typename Result> struct Call {
 
 // WinInet's calls block and cannot be told to stop, so each runs on a thread of its own while
 // the caller waits until `deadline`, looking at its stop flag as it goes. Empty when the caller
-// gave up; the call then ends on WinInet's own time-outs, and `discard` drops its result.
+// gave up; the call then ends when its handle is closed, which cancels what is pending on it,
+// or on WinInet's own time-outs, and `discard` drops its result.
 template <typename Result, typename Work, typename Discard>
 std::optional<Result> RunBounded(Work work, Discard discard, Clock::time_point deadline) {
     auto call = std::make_shared<Call<Result>>();
@@ -66,9 +50,15 @@ std::optional<Result> RunBounded(Work work, Discard discard, Clock::time_point d
         return std::nullopt;
     }
     std::unique_lock lock(call->mutex);
+    bool stopping = false;
     while (!call->result) {
         const Clock::time_point now = Clock::now();
-        if (ThreadStop::Requested() || now >= deadline) {
+        // A stop still lets through what has arrived: the call gets one more interval.
+        if (!stopping && ThreadStop::Requested()) {
+            stopping = true;
+            deadline = std::min(deadline, now + kStopPollInterval);
+        }
+        if (now >= deadline) {
             call->givenUp = true;
             return std::nullopt;
         }
@@ -102,22 +92,78 @@ void ApplyConnectTo(std::string& url, std::string& headers) {
     }
 }
 
+// The bytes of one read as they arrive, kept apart from the caller's buffer: a read given
+// up on may still be waiting in WinInet. Once taken, it takes no more.
+class Arrivals {
+public:
+    bool Taken() {
+        std::lock_guard lock(m_mutex);
+        return m_taken;
+    }
+    bool Add(const char* bytes, std::size_t size) {
+        std::lock_guard lock(m_mutex);
+        if (!m_taken)
+            m_bytes.append(bytes, size);
+        return !m_taken;
+    }
+    std::string Take() {
+        std::lock_guard lock(m_mutex);
+        m_taken = true;
+        return std::move(m_bytes);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_bytes;
+    bool m_taken = false;
+};
+
+// Reads what is there as it comes, so that a stall or a stop keeps what arrived before it.
+bool ReadInto(void* url, std::size_t wanted, Arrivals& arrivals) {
+    char piece[16 * 1024];
+    for (std::size_t got = 0; got < wanted && !arrivals.Taken();) {
+        std::uint32_t available = 0;
+        if (!InetApi::Available(url, available))
+            return false;
+        if (available == 0)
+            return true;
+        const auto size =
+            static_cast<std::uint32_t>(std::min({std::size_t{available}, wanted - got, sizeof piece}));
+        std::uint32_t read = 0;
+        if (!InetApi::Read(url, piece, size, read))
+            return false;
+        if (!arrivals.Add(piece, read))
+            return false;
+        got += read;
+    }
+    return true;
+}
+
 // Every HINTERNET points at one of these, so that InternetCloseHandle can close either kind.
 class InternetHandle {
 public:
     virtual ~InternetHandle() = default;
 };
 
-class SessionHandle final : public InternetHandle {
+// Owns a handle of the system's; closing it cancels a call given up on that still waits.
+class SystemHandle : public InternetHandle {
 public:
-    explicit SessionHandle(void* session) : system(std::make_shared<SystemHandle>(session, nullptr)) {}
-    std::shared_ptr<SystemHandle> system;
+    explicit SystemHandle(void* handle) : system(handle) {}
+    ~SystemHandle() override { InetApi::Close(system); }
+    SystemHandle(const SystemHandle&) = delete;
+    SystemHandle& operator=(const SystemHandle&) = delete;
+
+    void* const system;
 };
 
-class UrlHandle final : public InternetHandle {
+class SessionHandle final : public SystemHandle {
 public:
-    explicit UrlHandle(std::shared_ptr<SystemHandle> url) : system(std::move(url)) {}
-    std::shared_ptr<SystemHandle> system;
+    using SystemHandle::SystemHandle;
+};
+
+class UrlHandle final : public SystemHandle {
+public:
+    using SystemHandle::SystemHandle;
     // A read given up on leaves the transfer at an unknown point.
     bool broken = false;
 };
@@ -125,11 +171,6 @@ public:
 template <typename Kind> Kind* As(HINTERNET handle) {
     return dynamic_cast<Kind*>(static_cast<InternetHandle*>(handle));
 }
-
-struct ReadResult {
-    std::string bytes;
-    bool clean = false;
-};
 
 } // namespace
 
@@ -160,16 +201,17 @@ HINTERNET InternetOpenUrl(HINTERNET internet, const char* url, const char* /*hea
         std::string target = url;
         std::string headers;
         ApplyConnectTo(target, headers);
-        std::shared_ptr<SystemHandle> parent = session->system;
+        void* const parent = session->system;
         const std::optional<void*> opened = RunBounded<void*>(
             [parent, target, headers, bounds] {
-                return InetApi::OpenUrl(parent->Get(), target, headers, Milliseconds(bounds.open),
-                                        Milliseconds(bounds.bodyStall));
+                return InetApi::OpenUrl(
+                    parent, target, headers, kMaxRedirects,
+                    {Milliseconds(bounds.open), Milliseconds(bounds.bodyStall)});
             },
             [](void* late) { InetApi::Close(late); }, Clock::now() + bounds.open);
         if (!opened || !*opened)
             return nullptr;
-        auto handle = std::make_unique<UrlHandle>(std::make_shared<SystemHandle>(*opened, parent));
+        auto handle = std::make_unique<UrlHandle>(*opened);
         return handle.release();
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
@@ -183,27 +225,18 @@ BOOL InternetReadFile(HINTERNET file, void* buffer, DWORD bytesToRead, DWORD* by
     if (!url || url->broken || (!buffer && bytesToRead > 0))
         return FALSE;
     try {
-        // The bytes land in a buffer of the call's own: a read given up on may still fill it.
-        std::shared_ptr<SystemHandle> system = url->system;
-        const std::optional<ReadResult> result = RunBounded<ReadResult>(
-            [system, bytesToRead] {
-                ReadResult read;
-                read.bytes.resize(bytesToRead);
-                std::uint32_t got = 0;
-                read.clean = InetApi::Read(system->Get(), read.bytes.data(), bytesToRead, got);
-                read.bytes.resize(got);
-                return read;
-            },
-            [](const ReadResult&) {}, Clock::now() + NetTestSeams::Bounds().read);
-        if (!result) {
-            url->broken = true;
-            return FALSE;
-        }
-        if (!result->bytes.empty())
-            std::memcpy(buffer, result->bytes.data(), result->bytes.size());
+        void* const system = url->system;
+        auto arrivals = std::make_shared<Arrivals>();
+        const std::optional<bool> clean = RunBounded<bool>(
+            [system, arrivals, bytesToRead] { return ReadInto(system, bytesToRead, *arrivals); },
+            [](bool) {}, Clock::now() + NetTestSeams::Bounds().read);
+        const std::string bytes = arrivals->Take();
+        if (!bytes.empty())
+            std::memcpy(buffer, bytes.data(), bytes.size());
         if (bytesRead)
-            *bytesRead = static_cast<DWORD>(result->bytes.size());
-        return result->clean ? TRUE : FALSE;
+            *bytesRead = static_cast<DWORD>(bytes.size());
+        url->broken = !clean;
+        return clean.value_or(false) ? TRUE : FALSE;
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
