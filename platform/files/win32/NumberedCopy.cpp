@@ -54,8 +54,10 @@ bool Keep(const char* path) {
         return false;
     // _commit flushes the file's buffers to the disk; a new name in NTFS is journaled with it.
     bool kept = CopyContent(source, copy) && ::_commit(copy.Get()) == 0 && copy.Close();
-    if (!kept)
+    if (!kept) {
+        copy.Close(); // Windows deletes no open file
         DeleteFileW(name.c_str());
+    }
     return kept;
 }
 
