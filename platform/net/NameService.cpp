@@ -47,7 +47,7 @@ std::vector<IPv4Address> NameService::ResolveIPv4(const char* name) {
         if (!addresses.empty())
             return addresses;
         return WithoutLoopback(fake ? fake->interfaceAddresses
-                                     : SystemNameService::InterfaceAddresses());
+                                    : SystemNameService::InterfaceAddresses());
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
     }

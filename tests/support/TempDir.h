@@ -30,7 +30,9 @@ public:
         std::filesystem::permissions(m_root, perms::owner_all, ignored);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root, ignored))
             std::filesystem::permissions(
-                entry.path(), entry.is_directory() ? perms::owner_all : perms::owner_read | perms::owner_write, ignored);
+                entry.path(),
+                entry.is_directory() ? perms::owner_all : perms::owner_read | perms::owner_write,
+                ignored);
         std::filesystem::remove_all(m_root, ignored);
     }
     TempDir(const TempDir&) = delete;

@@ -130,7 +130,8 @@ void TestHttpServer::Answer(Socket client, const Response& response) const {
         if (!SendAll(client, head))
             return;
         for (std::size_t i = 0; i < sent; ++i) {
-            if (!m_stop.Sleep(response.dripDelay) || !SendAll(client, std::string_view(body).substr(i, 1)))
+            if (!m_stop.Sleep(response.dripDelay) ||
+                !SendAll(client, std::string_view(body).substr(i, 1)))
                 return;
         }
     }

@@ -19,7 +19,8 @@ std::wstring Widen(UINT codePage, std::string_view bytes) {
         MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     if (size > 0)
-        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length, wide.data(), size);
+        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length, wide.data(),
+                            size);
     return wide;
 }
 
@@ -73,8 +74,8 @@ std::string PieceToUtf8(std::string_view cp932) {
 std::string Cp932::ToUtf8(std::string_view cp932) {
     std::string out;
     while (!cp932.empty()) {
-        const std::size_t piece = cp932.size() > kMaxPiece ? BoundaryAtMost(cp932, kMaxPiece)
-                                                           : cp932.size();
+        const std::size_t piece =
+            cp932.size() > kMaxPiece ? BoundaryAtMost(cp932, kMaxPiece) : cp932.size();
         out += PieceToUtf8(cp932.substr(0, piece));
         cp932.remove_prefix(piece);
     }

@@ -28,8 +28,8 @@ bool RenameKeepsTheFile(const std::wstring& target, DWORD attributes) {
     if (file == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION information;
-    const bool single = GetFileInformationByHandle(file, &information) &&
-                        information.nNumberOfLinks == 1;
+    const bool single =
+        GetFileInformationByHandle(file, &information) && information.nNumberOfLinks == 1;
     CloseHandle(file);
     return single;
 }
@@ -69,8 +69,8 @@ bool WriteAndRename(FileDescriptor& file, const std::wstring& temp, const std::w
                     bool exists, std::string_view bytes) {
     bool done = file.WriteAll(bytes) && ::_commit(file.Get()) == 0 && file.Close();
     if (done && exists)
-        done = ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
-                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+        done = ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                            nullptr, nullptr);
     else if (done)
         done = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
     if (!done) {

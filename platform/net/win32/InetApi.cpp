@@ -16,8 +16,8 @@ void SetTimeout(HINTERNET handle, DWORD option, DWORD milliseconds) {
 DWORD StatusCode(HINTERNET request) {
     DWORD status = 0;
     DWORD size = sizeof status;
-    return HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
-                          &size, nullptr)
+    return HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                          nullptr)
                ? status
                : 0;
 }
@@ -58,8 +58,8 @@ void* InetApi::Open(const std::string& agent) {
     return InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
 }
 
-void* InetApi::OpenUrl(void* session, std::string url, const std::string& headers,
-                       int maxRedirects, Timeouts timeouts) {
+void* InetApi::OpenUrl(void* session, std::string url, const std::string& headers, int maxRedirects,
+                       Timeouts timeouts) {
     // Set on the session, they reach each request's connection before it is made.
     SetTimeout(session, INTERNET_OPTION_CONNECT_TIMEOUT, timeouts.connectMs);
     SetTimeout(session, INTERNET_OPTION_SEND_TIMEOUT, timeouts.receiveMs);

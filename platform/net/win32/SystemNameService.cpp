@@ -1,7 +1,8 @@
 #include "platform/net/SystemNameService.h"
 
+// Winsock's header must come before <windows.h>.
 #include <winsock2.h>
-// After Winsock, which must come before <windows.h>.
+
 #include "platform/core/win32/WindowsApi.h"
 
 #include <iphlpapi.h>
@@ -44,7 +45,8 @@ IPv4Address ToAddress(const void* address) {
 
 bool SystemNameService::HostName(char* buffer, std::size_t size) {
     const WinsockSession winsock;
-    return winsock.Ready() && gethostname(buffer, static_cast<int>(std::min<std::size_t>(size, INT_MAX))) == 0;
+    return winsock.Ready() &&
+           gethostname(buffer, static_cast<int>(std::min<std::size_t>(size, INT_MAX))) == 0;
 }
 
 std::vector<IPv4Address> SystemNameService::Resolve(const char* name) {
@@ -76,8 +78,7 @@ std::vector<IPv4Address> SystemNameService::InterfaceAddresses() {
         return addresses;
     for (auto* adapter = reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(buffer.get()); adapter;
          adapter = adapter->Next) {
-        if (adapter->OperStatus != IfOperStatusUp ||
-            adapter->IfType == IF_TYPE_SOFTWARE_LOOPBACK)
+        if (adapter->OperStatus != IfOperStatusUp || adapter->IfType == IF_TYPE_SOFTWARE_LOOPBACK)
             continue;
         for (auto* unicast = adapter->FirstUnicastAddress; unicast; unicast = unicast->Next) {
             const sockaddr* address = unicast->Address.lpSockaddr;

@@ -127,8 +127,8 @@ bool ReadInto(void* url, std::size_t wanted, Arrivals& arrivals) {
             return false;
         if (available == 0)
             return true;
-        const auto size =
-            static_cast<std::uint32_t>(std::min({std::size_t{available}, wanted - got, sizeof piece}));
+        const auto size = static_cast<std::uint32_t>(
+            std::min({std::size_t{available}, wanted - got, sizeof piece}));
         std::uint32_t read = 0;
         if (!InetApi::Read(url, piece, size, read))
             return false;

@@ -76,14 +76,16 @@ test_support::Socket test_support::Accept(Socket listener) {
 }
 
 long test_support::Receive(Socket socket, char* buffer, std::size_t size) {
-    const int received = recv(Handle(socket), buffer, static_cast<int>(std::min<std::size_t>(size, INT_MAX)), 0);
+    const int received =
+        recv(Handle(socket), buffer, static_cast<int>(std::min<std::size_t>(size, INT_MAX)), 0);
     if (received == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK)
         return -1;
     return received;
 }
 
 long test_support::SendSome(Socket socket, const char* bytes, std::size_t size) {
-    const int sent = send(Handle(socket), bytes, static_cast<int>(std::min<std::size_t>(size, INT_MAX)), 0);
+    const int sent =
+        send(Handle(socket), bytes, static_cast<int>(std::min<std::size_t>(size, INT_MAX)), 0);
     if (sent == SOCKET_ERROR)
         return WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
     return sent;
@@ -128,8 +130,9 @@ bool test_support::StopSignal::Sleep(std::chrono::milliseconds delay) const {
 }
 
 bool test_support::StopSignal::WaitReady(Socket socket, bool forWriting) const {
-    WSAPOLLFD fds[2] = {{Handle(socket), static_cast<SHORT>(forWriting ? POLLWRNORM : POLLRDNORM), 0},
-                        {Handle(m_socket), POLLRDNORM, 0}};
+    WSAPOLLFD fds[2] = {
+        {Handle(socket), static_cast<SHORT>(forWriting ? POLLWRNORM : POLLRDNORM), 0},
+        {Handle(m_socket), POLLRDNORM, 0}};
     const int ready = WSAPoll(fds, 2, -1);
     return ready > 0 && fds[1].revents == 0 && fds[0].revents != 0;
 }
