@@ -3,12 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/ThreadStop.h"
 #include "platform/net/NetTestSeams.h"
-
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <unistd.h>
+#include "platform/net/SystemNameService.h"
 
 #include <cstring>
 #include <memory>
@@ -16,43 +11,6 @@
 #include <string>
 
 namespace {
-
-IPv4Address ToAddress(const sockaddr* address) {
-    IPv4Address bytes{};
-    std::memcpy(bytes.data(), &reinterpret_cast<const sockaddr_in*>(address)->sin_addr,
-                bytes.size());
-    return bytes;
-}
-
-std::vector<IPv4Address> SystemResolve(const char* name) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM; // one entry per address, not one per socket type
-    addrinfo* found = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &found) != 0)
-        return {};
-    const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> owner(found, &freeaddrinfo);
-    std::vector<IPv4Address> addresses;
-    for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
-        if (entry->ai_family == AF_INET && entry->ai_addr)
-            addresses.push_back(ToAddress(entry->ai_addr));
-    }
-    return addresses;
-}
-
-std::vector<IPv4Address> SystemInterfaceAddresses() {
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0)
-        return {};
-    const std::unique_ptr<ifaddrs, decltype(&freeifaddrs)> owner(interfaces, &freeifaddrs);
-    std::vector<IPv4Address> addresses;
-    for (const ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
-        const bool usable = (entry->ifa_flags & IFF_UP) && !(entry->ifa_flags & IFF_LOOPBACK);
-        if (usable && entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET)
-            addresses.push_back(ToAddress(entry->ifa_addr));
-    }
-    return addresses;
-}
 
 bool IsLoopback(const IPv4Address& address) {
     return address[0] == 127;
@@ -71,7 +29,7 @@ void NameService::GetHostName(char* buffer, int size) {
     const auto bytes = static_cast<std::size_t>(size);
     if (const auto fake = NetTestSeams::InjectedNameService())
         std::strncpy(buffer, fake->hostName.c_str(), bytes);
-    else if (gethostname(buffer, bytes) != 0)
+    else if (!SystemNameService::HostName(buffer, bytes))
         buffer[0] = '\0';
     buffer[size - 1] = '\0'; // a name that filled the buffer is cut, never left open
 }
@@ -84,13 +42,14 @@ std::vector<IPv4Address> NameService::ResolveIPv4(const char* name) {
         const auto fake = NetTestSeams::InjectedNameService();
         const std::vector<IPv4Address> answer =
             fake ? (fake->hostName == name ? fake->addresses : std::vector<IPv4Address>())
-                 : SystemResolve(name);
+                 : SystemNameService::Resolve(name);
         if (answer.empty())
             return {};
         std::vector<IPv4Address> addresses = WithoutLoopback(answer);
         if (!addresses.empty())
             return addresses;
-        return WithoutLoopback(fake ? fake->interfaceAddresses : SystemInterfaceAddresses());
+        return WithoutLoopback(fake ? fake->interfaceAddresses
+                                    : SystemNameService::InterfaceAddresses());
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
     }
