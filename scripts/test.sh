@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, then runs every check the project has: formatting, the test
 # suites under AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer,
-# the fuzz targets for FUZZ_SECONDS each (default 60), and last the plain debug suite, whose
-# summary line ends the output.
+# the fuzz targets for FUZZ_SECONDS each (default 60), the Windows build's suites under Wine,
+# and last the plain debug suite, whose summary line ends the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh asan tsan dev
+scripts/setup.sh asan tsan windows dev
 cmake --build --preset dev --target format-check
 
 run_suite() {
@@ -19,4 +19,5 @@ run_suite tsan setarch "$(uname -m)" -R
 
 scripts/fuzz.sh
 
+run_suite windows
 run_suite dev

@@ -13,5 +13,7 @@ using Flag = std::shared_ptr<std::atomic<bool>>;
 void BindToThisThread(Flag flag);
 // False on a thread that has no flag.
 bool Requested();
+// The calling thread's flag, for a thread that works on its behalf; null when it has none.
+Flag OfThisThread();
 
 } // namespace ThreadStop

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ TEST_F(StdioFile, OpenFailureGivesTheSystemError) {
     CFileException error;
     EXPECT_FALSE(file.Open(m_path.c_str(), &error));
     EXPECT_EQ(error.m_nOsError, ENOENT);
-    ::mkdir(m_path.c_str(), 0700);
+    std::filesystem::create_directory(m_path);
     EXPECT_FALSE(file.Open(m_path.c_str(), &error));
 }
 

@@ -1,6 +1,6 @@
 #include "platform/files/FileFault.h"
 #include "platform/files/FileSystem.h"
-#include "tests/support/FileFixture.h"
+#include "tests/support/SmallDiskFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ std::string ManyPieces() {
     return bytes;
 }
 
-class NumberedCopy : public FileFixture {
+class NumberedCopy : public SmallDiskFixture {
 protected:
     std::string Copy(int number) const { return m_file + "." + std::to_string(number); }
 

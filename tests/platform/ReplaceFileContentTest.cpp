@@ -1,6 +1,6 @@
 #include "platform/files/FileFault.h"
 #include "platform/files/FileSystem.h"
-#include "tests/support/FileFixture.h"
+#include "tests/support/SmallDiskFixture.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TempDir.h"
 
@@ -29,7 +29,7 @@ void ExpectSameFile(const struct stat& before, const std::string& path) {
     EXPECT_EQ(after.st_mode, before.st_mode);
 }
 
-class ReplaceFile : public FileFixture {
+class ReplaceFile : public SmallDiskFixture {
 protected:
     // The old content is whole and no temporary file is left beside it.
     void ExpectUntouched(const std::string& content) {

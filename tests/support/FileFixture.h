@@ -5,31 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <string>
-#include <sys/mount.h>
-
 // A file test in a fresh folder, with the file fault seam disarmed after each test.
 class FileFixture : public ::testing::Test {
 protected:
-    void TearDown() override {
-        FileFault::Disarm();
-        if (m_mounted)
-            ::umount(m_dir.Root().c_str());
-    }
-
-    // A real full disk: the folder becomes a tmpfs of `size` (e.g. "64k"), mounted in a mount
-    // namespace of this process alone. False where the process may not mount one.
-    bool MountSmallDisk(const std::string& size) {
-        const std::string options = "size=" + size + ",mode=0700";
-        m_mounted = ::unshare(CLONE_NEWNS) == 0 &&
-                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                    ::mount("tmpfs", m_dir.Root().c_str(), "tmpfs", 0, options.c_str()) == 0;
-        return m_mounted;
-    }
+    void TearDown() override { FileFault::Disarm(); }
 
     TempDir m_dir;
-
-private:
-    bool m_mounted = false;
 };

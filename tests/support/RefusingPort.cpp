@@ -2,12 +2,8 @@
 
 #include "tests/support/LoopbackSocket.h"
 
-#include <unistd.h>
-
-test_support::RefusingPort::RefusingPort() {
-    m_fd = BindLoopback(0, m_port);
-}
+test_support::RefusingPort::RefusingPort() : m_socket(BindLoopback(0, m_port)) {}
 
 test_support::RefusingPort::~RefusingPort() {
-    close(m_fd);
+    CloseSocket(m_socket);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/LoopbackSocket.h"
+
 // A loopback port that refuses every connection: bound, never listening.
 namespace test_support {
 
@@ -13,8 +15,8 @@ public:
     int Port() const { return m_port; }
 
 private:
-    int m_fd = -1;
     int m_port = 0;
+    Socket m_socket;
 };
 
 } // namespace test_support

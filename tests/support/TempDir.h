@@ -4,27 +4,35 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 
 // A fresh directory, by default under the system's temporary directory, removed with all it
 // holds.
 class TempDir {
 public:
     explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
-        std::string pattern = (base / "pironea-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_root = pattern;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_root.empty(); ++attempt) {
+            const auto name = base / ("pironea-" + std::to_string(random()));
+            if (std::filesystem::create_directory(name))
+                m_root = name.string();
+        }
+        if (m_root.empty())
+            throw std::runtime_error("no temporary directory could be made");
     }
     ~TempDir() {
+        using std::filesystem::perms;
         std::error_code ignored;
         // A test may have taken write access away; give it back so everything can go.
-        ::chmod(m_root.c_str(), 0700);
+        std::filesystem::permissions(m_root, perms::owner_all, ignored);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root, ignored))
-            ::chmod(entry.path().c_str(), entry.is_directory() ? 0700 : 0600);
+            std::filesystem::permissions(
+                entry.path(),
+                entry.is_directory() ? perms::owner_all : perms::owner_read | perms::owner_write,
+                ignored);
         std::filesystem::remove_all(m_root, ignored);
     }
     TempDir(const TempDir&) = delete;

@@ -2,17 +2,7 @@
 
 #include "tests/support/LoopbackSocket.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
 
 namespace test_support {
 
@@ -20,41 +10,24 @@ namespace {
 
 constexpr std::size_t kMaxRequestHead = 64 * 1024;
 
-// Waits until `fd` is ready for `events` or `stopFd` is readable; false on stop or error.
-bool WaitReady(int fd, short events, int stopFd) {
-    for (;;) {
-        pollfd fds[2] = {{fd, events, 0}, {stopFd, POLLIN, 0}};
-        const int ready = poll(fds, 2, -1);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        return ready > 0 && fds[1].revents == 0 && fds[0].revents != 0;
-    }
-}
-
 } // namespace
 
-TestHttpServer::TestHttpServer(int port) {
-    m_listenFd = BindLoopback(port, m_port);
-    m_stopFd = eventfd(0, EFD_CLOEXEC);
-    if (m_stopFd < 0 || listen(m_listenFd, 16) != 0) {
-        const std::string reason = std::strerror(errno);
-        close(m_listenFd);
-        if (m_stopFd >= 0)
-            close(m_stopFd);
-        throw std::runtime_error("test server: " + reason);
+TestHttpServer::TestHttpServer(int port) : m_listenSocket(BindLoopback(port, m_port)) {
+    try {
+        Listen(m_listenSocket);
+    } catch (...) {
+        CloseSocket(m_listenSocket);
+        throw;
     }
     m_acceptor = std::thread(&TestHttpServer::AcceptLoop, this);
 }
 
 TestHttpServer::~TestHttpServer() {
-    const std::uint64_t one = 1;
-    if (write(m_stopFd, &one, sizeof one) != sizeof one)
-        std::terminate(); // the threads could never be joined
+    m_stop.Raise();
     m_acceptor.join();
     for (Handler& handler : m_handlers)
         handler.thread.join();
-    close(m_listenFd);
-    close(m_stopFd);
+    CloseSocket(m_listenSocket);
 }
 
 void TestHttpServer::Serve(std::vector<Response> script) {
@@ -99,17 +72,12 @@ std::size_t TestHttpServer::AcceptedConnections() const {
 
 long TestHttpServer::ConnectionsMadeBeforeNow(std::chrono::milliseconds timeout) {
     constexpr std::string_view kTarget = "/count-connections";
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    const Socket socket = ConnectLoopback(m_port);
+    if (socket == kNoSocket)
         return -1;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(m_port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const std::string request = "GET " + std::string(kTarget) + " HTTP/1.1\r\nHost: test\r\n\r\n";
     long before = -1;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        SendAll(fd, request)) {
+    if (SendAll(socket, request)) {
         std::unique_lock lock(m_mutex);
         const auto mine = [&] {
             return std::find_if(m_requests.begin(), m_requests.end(),
@@ -120,14 +88,14 @@ long TestHttpServer::ConnectionsMadeBeforeNow(std::chrono::milliseconds timeout)
             before = static_cast<long>(m_accepted) - 1;
         }
     }
-    close(fd);
+    CloseSocket(socket);
     return before;
 }
 
 void TestHttpServer::AcceptLoop() {
-    while (WaitReady(m_listenFd, POLLIN, m_stopFd)) {
-        const int client = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
+    while (m_stop.WaitReady(m_listenSocket, false)) {
+        const Socket client = Accept(m_listenSocket);
+        if (client == kNoSocket)
             continue;
         std::lock_guard lock(m_mutex);
         const Response response =
@@ -152,7 +120,7 @@ void TestHttpServer::JoinDoneHandlers() {
     }
 }
 
-void TestHttpServer::Handle(int client, Response response, bool& bDone) {
+void TestHttpServer::Handle(Socket client, Response response, bool& bDone) {
     Request request;
     if (ReadRequest(client, request)) {
         Responder responder;
@@ -166,14 +134,14 @@ void TestHttpServer::Handle(int client, Response response, bool& bDone) {
             response = responder(request);
         Answer(client, response);
     }
-    close(client);
+    CloseSocket(client);
     std::lock_guard lock(m_mutex);
     ++m_closed;
     bDone = true;
     m_changed.notify_all();
 }
 
-void TestHttpServer::Answer(int client, const Response& response) const {
+void TestHttpServer::Answer(Socket client, const Response& response) const {
     if (!response.answer) {
         WaitForClientClose(client);
         return;
@@ -189,7 +157,8 @@ void TestHttpServer::Answer(int client, const Response& response) const {
         if (!SendAll(client, head))
             return;
         for (std::size_t i = 0; i < sent; ++i) {
-            if (!Pause(response.dripDelay) || !SendAll(client, std::string_view(body).substr(i, 1)))
+            if (!m_stop.Sleep(response.dripDelay) ||
+                !SendAll(client, std::string_view(body).substr(i, 1)))
                 return;
         }
     }
@@ -199,13 +168,13 @@ void TestHttpServer::Answer(int client, const Response& response) const {
         WaitForClientClose(client);
 }
 
-bool TestHttpServer::ReadRequest(int client, Request& request) const {
+bool TestHttpServer::ReadRequest(Socket client, Request& request) const {
     std::string head;
     char chunk[4096];
     while (head.find("\r\n\r\n") == std::string::npos) {
-        if (head.size() > kMaxRequestHead || !WaitReady(client, POLLIN, m_stopFd))
+        if (head.size() > kMaxRequestHead || !m_stop.WaitReady(client, false))
             return false;
-        const ssize_t received = recv(client, chunk, sizeof chunk, 0);
+        const long received = Receive(client, chunk, sizeof chunk);
         if (received <= 0)
             return false;
         head.append(chunk, static_cast<std::size_t>(received));
@@ -214,13 +183,11 @@ bool TestHttpServer::ReadRequest(int client, Request& request) const {
 }
 
 // Never blocks past the server's end: a client that stopped reading must not hold it.
-bool TestHttpServer::SendAll(int client, std::string_view bytes) const {
+bool TestHttpServer::SendAll(Socket client, std::string_view bytes) const {
     while (!bytes.empty()) {
-        if (!WaitReady(client, POLLOUT, m_stopFd))
+        if (!m_stop.WaitReady(client, true))
             return false;
-        const ssize_t sent = send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent < 0 && (errno == EAGAIN || errno == EINTR))
-            continue;
+        const long sent = SendSome(client, bytes.data(), bytes.size());
         if (sent < 0)
             return false;
         bytes.remove_prefix(static_cast<std::size_t>(sent));
@@ -228,22 +195,10 @@ bool TestHttpServer::SendAll(int client, std::string_view bytes) const {
     return true;
 }
 
-// False when the server is being destroyed.
-bool TestHttpServer::Pause(std::chrono::milliseconds delay) const {
-    pollfd stop = {m_stopFd, POLLIN, 0};
-    return poll(&stop, 1, static_cast<int>(delay.count())) == 0;
-}
-
-// A zero linger time makes the close send RST in place of an orderly end.
-void TestHttpServer::ResetOnClose(int client) {
-    const linger abort = {1, 0};
-    setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-}
-
-void TestHttpServer::WaitForClientClose(int client) const {
+void TestHttpServer::WaitForClientClose(Socket client) const {
     char sink[4096];
-    while (WaitReady(client, POLLIN, m_stopFd)) {
-        if (recv(client, sink, sizeof sink, 0) <= 0)
+    while (m_stop.WaitReady(client, false)) {
+        if (Receive(client, sink, sizeof sink) <= 0)
             return;
     }
 }

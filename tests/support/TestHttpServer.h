@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/HttpScript.h"
+#include "tests/support/LoopbackSocket.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -67,17 +68,15 @@ public:
 
 private:
     void AcceptLoop();
-    void Handle(int client, Response response, bool& bDone);
-    void Answer(int client, const Response& response) const;
-    bool ReadRequest(int client, Request& request) const;
-    bool SendAll(int client, std::string_view bytes) const;
-    bool Pause(std::chrono::milliseconds delay) const;
-    void WaitForClientClose(int client) const;
-    static void ResetOnClose(int client);
+    void Handle(Socket client, Response response, bool& bDone);
+    void Answer(Socket client, const Response& response) const;
+    bool ReadRequest(Socket client, Request& request) const;
+    bool SendAll(Socket client, std::string_view bytes) const;
+    void WaitForClientClose(Socket client) const;
 
-    int m_listenFd = -1;
-    int m_stopFd = -1; // readable once the server is being destroyed
     int m_port = 0;
+    Socket m_listenSocket;
+    StopSignal m_stop; // raised once the server is being destroyed
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::vector<Response> m_script;

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <new>
 #include <sys/stat.h>
 
 bool FileExists(const char* path) {
@@ -23,28 +22,4 @@ FileDescriptor OpenForReading(const char* path) {
         errno = EINVAL;
     }
     return file;
-}
-
-int ReadFileBytes(const char* path, std::string& bytes) {
-    bytes.clear();
-    FileDescriptor file = OpenForReading(path);
-    if (!file.IsOpen())
-        return errno;
-    char chunk[16 * 1024];
-    for (;;) {
-        long got = file.ReadSome(chunk, sizeof chunk);
-        if (got == 0)
-            return 0;
-        if (got < 0) {
-            int error = errno;
-            bytes.clear();
-            return error;
-        }
-        try {
-            bytes.append(chunk, static_cast<std::size_t>(got));
-        } catch (const std::bad_alloc&) {
-            bytes.clear();
-            return ENOMEM;
-        }
-    }
 }

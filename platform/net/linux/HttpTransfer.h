@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/FinalHeadWatch.h"
+#include "platform/net/linux/FinalHeadWatch.h"
 #include "platform/net/NetBounds.h"
 #include "platform/net/linux/CurlLibrary.h"
 

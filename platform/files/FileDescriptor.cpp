@@ -2,7 +2,9 @@
 
 #include "platform/files/FileFault.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <unistd.h>
 #include <utility>
 
@@ -21,13 +23,22 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+// Bytes one call moves at most: Windows' C library counts them in an unsigned int.
+unsigned int OneCall(std::size_t count) {
+    return static_cast<unsigned int>(std::min<std::size_t>(count, INT_MAX));
+}
+
+} // namespace
+
 long FileDescriptor::ReadSome(char* buffer, std::size_t size) {
     if (!FileFault::AllowRead(size)) {
         errno = EIO;
         return -1;
     }
     for (;;) {
-        ssize_t got = ::read(m_fd, buffer, size);
+        ssize_t got = ::read(m_fd, buffer, OneCall(size));
         if (got >= 0 || errno != EINTR)
             return static_cast<long>(got);
     }
@@ -40,7 +51,7 @@ bool FileDescriptor::WriteAll(std::string_view bytes) {
             errno = EIO;
             return false;
         }
-        ssize_t written = ::write(m_fd, bytes.data(), count);
+        ssize_t written = ::write(m_fd, bytes.data(), OneCall(count));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {

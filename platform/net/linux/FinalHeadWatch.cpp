@@ -1,4 +1,4 @@
-#include "platform/net/FinalHeadWatch.h"
+#include "platform/net/linux/FinalHeadWatch.h"
 
 #include <cctype>
 

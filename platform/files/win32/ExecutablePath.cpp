@@ -1,0 +1,47 @@
+#include "platform/files/ExecutablePath.h"
+
+#include "platform/core/win32/WindowsApi.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+std::optional<std::string> g_override;
+}
+
+CString GetExecutablePath() {
+    if (g_override)
+        return CString(*g_override);
+    // The call cuts a path that does not fit and says so only by filling the buffer.
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return CString();
+        if (length < path.size())
+            return CString(std::string_view(path.data(), length));
+        path.resize(path.size() * 2);
+    }
+}
+
+void OverrideExecutablePath(const char* path) {
+    if (path)
+        g_override = path;
+    else
+        g_override.reset();
+}
+
+// Windows takes both separators; a drive's root keeps its backslash ("C:\"). The path is in
+// the ANSI code page, where a backslash may be the second byte of a character.
+CString GetDirectoryPart(const CString& path) {
+    const std::string_view bytes = path.View();
+    std::size_t end = 0;
+    for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
+        if (IsDBCSLeadByte(static_cast<BYTE>(bytes[pos])))
+            ++pos;
+        else if (bytes[pos] == '\\' || bytes[pos] == '/')
+            end = pos + 1;
+    }
+    return CString(bytes.substr(0, end));
+}

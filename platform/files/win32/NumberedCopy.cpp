@@ -1,0 +1,72 @@
+#include "platform/files/FileSystem.h"
+
+#include "platform/core/win32/WindowsApi.h"
+#include "platform/files/win32/WidePath.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kLastCopyNumber = 999;
+// A file may be far larger than memory should hold at once: it moves in pieces.
+constexpr std::size_t kPiece = 64 * 1024;
+
+// Creates the first free `<path>.N`. _O_EXCL never takes over an existing name, be it a file
+// or a folder. Not open when every number is taken or creating fails.
+FileDescriptor CreateFirstFree(const std::string& path, std::wstring& name) {
+    for (int number = 1; number <= kLastCopyNumber; ++number) {
+        name = WidePath(path + "." + std::to_string(number));
+        FileDescriptor file(::_wopen(name.c_str(),
+                                     _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                                     _S_IREAD | _S_IWRITE));
+        // A folder of that name refuses the file as access denied, not as taken.
+        if (file.IsOpen() || (errno != EEXIST && errno != EACCES))
+            return file;
+    }
+    return FileDescriptor();
+}
+
+bool CopyContent(FileDescriptor& source, FileDescriptor& copy) {
+    char piece[kPiece];
+    for (;;) {
+        long got = source.ReadSome(piece, sizeof piece);
+        if (got <= 0)
+            return got == 0;
+        if (!copy.WriteAll(std::string_view(piece, static_cast<std::size_t>(got))))
+            return false;
+    }
+}
+
+bool Keep(const char* path) {
+    if (!path || !*path)
+        return false;
+    FileDescriptor source = OpenForReading(path);
+    if (!source.IsOpen())
+        return false;
+    std::wstring name;
+    FileDescriptor copy = CreateFirstFree(path, name);
+    if (!copy.IsOpen())
+        return false;
+    // _commit flushes the file's buffers to the disk; a new name in NTFS is journaled with it.
+    bool kept = CopyContent(source, copy) && ::_commit(copy.Get()) == 0 && copy.Close();
+    if (!kept) {
+        copy.Close(); // Windows deletes no open file
+        DeleteFileW(name.c_str());
+    }
+    return kept;
+}
+
+} // namespace
+
+bool KeepNumberedCopy(const char* path) {
+    try {
+        return Keep(path);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}

@@ -1,0 +1,166 @@
+#include "platform/files/FileSystem.h"
+
+#include "platform/core/win32/WindowsApi.h"
+#include "platform/files/win32/WidePath.h"
+
+#include <cerrno>
+#include <charconv>
+#include <fcntl.h>
+#include <io.h>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr DWORD kNotRegular = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+constexpr int kWrite = _O_WRONLY | _O_BINARY | _O_NOINHERIT;
+
+// A renamed file is the same file only when it has one name and is no link: ReplaceFileW
+// gives the new file the old one's attributes, security, creation time and streams, but not
+// its other hard links, and it would replace a link rather than what it points at.
+bool RenameKeepsTheFile(const std::wstring& target, DWORD attributes) {
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return false;
+    HANDLE file = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool single =
+        GetFileInformationByHandle(file, &information) && information.nNumberOfLinks == 1;
+    CloseHandle(file);
+    return single;
+}
+
+// One name per process: writes run on one thread, and a file left by an earlier process with
+// the same id is a remnant of a crash.
+std::wstring TemporaryName(const std::wstring& target, DWORD pid) {
+    return target + L"." + std::to_wstring(pid) + L".tmp";
+}
+
+// Room for `size` bytes before the first byte is overwritten, so that a full disk leaves the
+// old content whole. A file system that cannot reserve room is written all the same.
+bool Reserve(int fd, std::size_t size) {
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+    const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    return SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation) ||
+           GetLastError() != ERROR_DISK_FULL;
+}
+
+// The file stays the same file, with every name and attribute it has. The old content is
+// overwritten first and cut to the new length after, so a fault never leaves it empty.
+bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
+    FileDescriptor file(::_wopen(target.c_str(), kWrite));
+    struct _stat64 status;
+    return file.IsOpen() && ::_fstat64(file.Get(), &status) == 0 &&
+           (status.st_mode & _S_IFMT) == _S_IFREG &&
+           (static_cast<std::size_t>(status.st_size) >= bytes.size() ||
+            Reserve(file.Get(), bytes.size())) &&
+           file.WriteAll(bytes) &&
+           ::_chsize_s(file.Get(), static_cast<long long>(bytes.size())) == 0 &&
+           ::_commit(file.Get()) == 0 && file.Close();
+}
+
+// The new content reaches the disk under the temporary name before it takes the target's.
+bool WriteAndRename(FileDescriptor& file, const std::wstring& temp, const std::wstring& target,
+                    bool exists, std::string_view bytes) {
+    bool done = file.WriteAll(bytes) && ::_commit(file.Get()) == 0 && file.Close();
+    if (done && exists)
+        done = ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                            nullptr, nullptr);
+    else if (done)
+        done = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!done) {
+        file.Close();
+        DeleteFileW(temp.c_str());
+    }
+    return done;
+}
+
+bool Replace(const char* path, std::string_view bytes) {
+    if (!path || !*path)
+        return false;
+    const std::wstring target = WidePath(path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & (kNotRegular | FILE_ATTRIBUTE_READONLY)))
+        return false;
+    if (exists && !RenameKeepsTheFile(target, attributes))
+        return WriteInPlace(target, bytes);
+    const std::wstring temp = TemporaryName(target, GetCurrentProcessId());
+    DeleteFileW(temp.c_str());
+    FileDescriptor file(::_wopen(temp.c_str(), kWrite | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE));
+    if (file.IsOpen())
+        return WriteAndRename(file, temp, target, exists, bytes);
+    // A folder that takes no new file; any other failure, such as a full disk, fails in place
+    // as well.
+    return errno == EACCES && exists && WriteInPlace(target, bytes);
+}
+
+// The process id in a temporary name made for `base` (a file name without its folder), or 0
+// when the name is not one.
+DWORD TemporaryOwner(std::wstring_view name, std::wstring_view base) {
+    constexpr std::wstring_view kTail = L".tmp";
+    if (name.size() <= base.size() + 1 + kTail.size() || !name.starts_with(base) ||
+        name[base.size()] != L'.' || !name.ends_with(kTail))
+        return 0;
+    std::string digits;
+    for (wchar_t c : name.substr(base.size() + 1, name.size() - base.size() - 1 - kTail.size()))
+        digits += c >= L'0' && c <= L'9' ? static_cast<char>(c) : 'x';
+    DWORD pid = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    return error == std::errc() && end == digits.data() + digits.size() ? pid : 0;
+}
+
+bool ProcessLives(DWORD pid) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+void RemoveStale(const char* path) {
+    if (!path || !*path)
+        return;
+    const std::wstring target = WidePath(path);
+    const std::size_t separator = target.find_last_of(L"\\/");
+    const std::wstring directory =
+        separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
+    const std::wstring base = target.substr(directory.size());
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((target + L".*.tmp").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const DWORD owner = TemporaryOwner(entry.cFileName, base);
+        // A process that still lives may be about to rename its file.
+        if (owner == 0 || owner == GetCurrentProcessId() || ProcessLives(owner) ||
+            (entry.dwFileAttributes & (kNotRegular | FILE_ATTRIBUTE_REPARSE_POINT)))
+            continue;
+        DeleteFileW((directory + entry.cFileName).c_str());
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+}
+
+} // namespace
+
+bool ReplaceFileContent(const char* path, std::string_view bytes) {
+    try {
+        return Replace(path, bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void RemoveStaleTemporaries(const char* path) {
+    try {
+        RemoveStale(path);
+    } catch (const std::bad_alloc&) {
+        // They go at a later start.
+    }
+}

@@ -1,0 +1,252 @@
+#include "platform/net/WinInet.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/ThreadStop.h"
+#include "platform/net/NetTestSeams.h"
+#include "platform/net/win32/InetApi.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <typename Result> struct Call {
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::optional<Result> result;
+    bool givenUp = false;
+};
+
+// WinInet's calls block and cannot be told to stop, so each runs on a thread of its own while
+// the caller waits until `deadline`, looking at its stop flag as it goes. Empty when the caller
+// gave up; the call then ends when its handle is closed, which cancels what is pending on it,
+// or on WinInet's own time-outs, and `discard` drops its result.
+template <typename Result, typename Work, typename Discard>
+std::optional<Result> RunBounded(Work work, Discard discard, Clock::time_point deadline) {
+    auto call = std::make_shared<Call<Result>>();
+    try {
+        std::thread([call, work = std::move(work), discard = std::move(discard)] {
+            Result result = work();
+            std::lock_guard lock(call->mutex);
+            if (call->givenUp)
+                discard(result);
+            else
+                call->result = std::move(result);
+            call->finished.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+    std::unique_lock lock(call->mutex);
+    bool stopping = false;
+    while (!call->result) {
+        const Clock::time_point now = Clock::now();
+        // A stop still lets through what has arrived: the call gets one more interval.
+        if (!stopping && ThreadStop::Requested()) {
+            stopping = true;
+            deadline = std::min(deadline, now + kStopPollInterval);
+        }
+        if (now >= deadline) {
+            call->givenUp = true;
+            return std::nullopt;
+        }
+        call->finished.wait_until(lock, std::min(deadline, now + kStopPollInterval));
+    }
+    return std::move(call->result);
+}
+
+std::uint32_t Milliseconds(std::chrono::milliseconds duration) {
+    return static_cast<std::uint32_t>(std::clamp<std::chrono::milliseconds::rep>(
+        duration.count(), 1, std::numeric_limits<std::uint32_t>::max()));
+}
+
+// Test seam: a URL whose host and port have an entry goes to the entry's address, and its
+// request keeps the original Host header.
+void ApplyConnectTo(std::string& url, std::string& headers) {
+    constexpr std::string_view kScheme = "http://";
+    if (!url.starts_with(kScheme))
+        return;
+    const std::size_t pathStart = std::min(url.find('/', kScheme.size()), url.size());
+    const std::string authority = url.substr(kScheme.size(), pathStart - kScheme.size());
+    const std::string hostAndPort =
+        authority.find(':') == std::string::npos ? authority + ":80" : authority;
+    for (const std::string& entry : NetTestSeams::ConnectToEntries()) {
+        if (!entry.starts_with(hostAndPort + ":"))
+            continue;
+        const std::string path = pathStart < url.size() ? url.substr(pathStart) : "/";
+        url = std::string(kScheme) + entry.substr(hostAndPort.size() + 1) + path;
+        headers = "Host: " + authority + "\r\n";
+        return;
+    }
+}
+
+// The bytes of one read as they arrive, kept apart from the caller's buffer: a read given
+// up on may still be waiting in WinInet. Once taken, it takes no more.
+class Arrivals {
+public:
+    bool Taken() {
+        std::lock_guard lock(m_mutex);
+        return m_taken;
+    }
+    bool Add(const char* bytes, std::size_t size) {
+        std::lock_guard lock(m_mutex);
+        if (!m_taken)
+            m_bytes.append(bytes, size);
+        return !m_taken;
+    }
+    std::string Take() {
+        std::lock_guard lock(m_mutex);
+        m_taken = true;
+        return std::move(m_bytes);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_bytes;
+    bool m_taken = false;
+};
+
+// Reads what is there as it comes, so that a stall or a stop keeps what arrived before it.
+bool ReadInto(void* url, std::size_t wanted, Arrivals& arrivals) {
+    char piece[16 * 1024];
+    for (std::size_t got = 0; got < wanted && !arrivals.Taken();) {
+        std::uint32_t available = 0;
+        if (!InetApi::Available(url, available))
+            return false;
+        if (available == 0)
+            return true;
+        const auto size = static_cast<std::uint32_t>(
+            std::min({std::size_t{available}, wanted - got, sizeof piece}));
+        std::uint32_t read = 0;
+        if (!InetApi::Read(url, piece, size, read))
+            return false;
+        if (!arrivals.Add(piece, read))
+            return false;
+        got += read;
+    }
+    return true;
+}
+
+// Every HINTERNET points at one of these, so that InternetCloseHandle can close either kind.
+class InternetHandle {
+public:
+    virtual ~InternetHandle() = default;
+};
+
+// Owns a handle of the system's; closing it cancels a call given up on that still waits.
+class SystemHandle : public InternetHandle {
+public:
+    explicit SystemHandle(void* handle) : system(handle) {}
+    ~SystemHandle() override { InetApi::Close(system); }
+    SystemHandle(const SystemHandle&) = delete;
+    SystemHandle& operator=(const SystemHandle&) = delete;
+
+    void* const system;
+};
+
+class SessionHandle final : public SystemHandle {
+public:
+    using SystemHandle::SystemHandle;
+};
+
+class UrlHandle final : public SystemHandle {
+public:
+    using SystemHandle::SystemHandle;
+    // A read given up on leaves the transfer at an unknown point.
+    bool broken = false;
+};
+
+template <typename Kind> Kind* As(HINTERNET handle) {
+    return dynamic_cast<Kind*>(static_cast<InternetHandle*>(handle));
+}
+
+} // namespace
+
+HINTERNET InternetOpen(const char* agent, DWORD /*accessType*/, const char* /*proxy*/,
+                       const char* /*proxyBypass*/, DWORD /*flags*/) {
+    if (NetTestSeams::TakeSessionFailure())
+        return nullptr;
+    try {
+        void* session = InetApi::Open(agent ? agent : "");
+        if (!session)
+            return nullptr;
+        auto handle = std::make_unique<SessionHandle>(session);
+        return handle.release();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+HINTERNET InternetOpenUrl(HINTERNET internet, const char* url, const char* /*headers*/,
+                          DWORD /*headersLength*/, DWORD /*flags*/, DWORD_PTR /*context*/) {
+    const SessionHandle* session = As<SessionHandle>(internet);
+    if (!session || !url || ThreadStop::Requested())
+        return nullptr;
+    if (NetTestSeams::TakeOpenUrlThrow())
+        throw CMemoryException();
+    try {
+        const NetBounds bounds = NetTestSeams::Bounds();
+        std::string target = url;
+        std::string headers;
+        ApplyConnectTo(target, headers);
+        void* const parent = session->system;
+        const ThreadStop::Flag stop = ThreadStop::OfThisThread();
+        const std::optional<void*> opened = RunBounded<void*>(
+            [parent, target, headers, bounds, stop] {
+                return InetApi::OpenUrl(
+                    parent, target, headers, kMaxRedirects,
+                    {Milliseconds(bounds.open), Milliseconds(bounds.bodyStall)},
+                    [&stop] { return stop && stop->load(std::memory_order_acquire); });
+            },
+            [](void* late) { InetApi::Close(late); }, Clock::now() + bounds.open);
+        if (!opened || !*opened)
+            return nullptr;
+        auto handle = std::make_unique<UrlHandle>(*opened);
+        return handle.release();
+    } catch (const std::bad_alloc&) {
+        throw CMemoryException();
+    }
+}
+
+BOOL InternetReadFile(HINTERNET file, void* buffer, DWORD bytesToRead, DWORD* bytesRead) {
+    if (bytesRead)
+        *bytesRead = 0;
+    UrlHandle* url = As<UrlHandle>(file);
+    if (!url || url->broken || (!buffer && bytesToRead > 0))
+        return FALSE;
+    try {
+        void* const system = url->system;
+        auto arrivals = std::make_shared<Arrivals>();
+        const std::optional<bool> clean = RunBounded<bool>(
+            [system, arrivals, bytesToRead] { return ReadInto(system, bytesToRead, *arrivals); },
+            [](bool) {}, Clock::now() + NetTestSeams::Bounds().read);
+        const std::string bytes = arrivals->Take();
+        if (!bytes.empty())
+            std::memcpy(buffer, bytes.data(), bytes.size());
+        if (bytesRead)
+            *bytesRead = static_cast<DWORD>(bytes.size());
+        url->broken = !clean;
+        return clean.value_or(false) ? TRUE : FALSE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+}
+
+BOOL InternetCloseHandle(HINTERNET handle) {
+    if (!handle)
+        return FALSE;
+    delete static_cast<InternetHandle*>(handle);
+    return TRUE;
+}
