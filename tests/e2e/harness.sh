@@ -223,16 +223,30 @@ e2e_stop() {
     return 0
 }
 
+# The processes that started ones started in turn (a session bus, services it started on
+# demand, Xwayland): the namespace has only those left besides this shell.
+e2e__end_the_rest() {
+    local pid
+    for pid in $(ps -e -o pid=); do
+        ((pid != $$ && pid != BASHPID)) && kill -KILL "$pid" 2>/dev/null
+    done
+    sleep 0.2
+    return 0
+}
+
 e2e__cleanup() {
     local status=$?
     trap - EXIT
     if ((status != 0)); then
         e2e_screenshot "failure-screen" 2>/dev/null
+        # What the desktop's own tools tell, where a desktop says (e2e_desktop_logs).
+        declare -F e2e_desktop_logs >/dev/null && e2e_desktop_logs 2>/dev/null
     fi
     local i
     for ((i = ${#E2E_STARTED[@]} - 1; i >= 0; i--)); do
         e2e_stop "${E2E_STARTED[i]}"
     done
+    e2e__end_the_rest
     if ((status != 0)); then
         cp -r "$E2E_WORK/logs" "$E2E_WORK/harness.log" "$E2E_ARTIFACT_DIR/" 2>/dev/null
         [[ -n ${E2E_PROGRAM_DIR:-} ]] && e2e_keep_program_files

@@ -313,3 +313,12 @@ e2e_notifications() {
 
 # e2e_notification_count SUMMARY: how many notifications so titled dunst has put away.
 e2e_notification_count() { e2e_notifications | awk -F '\t' -v s="$1" '$1 == s' | wc -l; }
+
+# ---------------------------------------------------------------------------------------------
+# On a failure: what sway, the watcher and dunst tell, into logs/
+
+e2e_desktop_logs() {
+    [[ ${E2E_DESKTOP:-} == sway ]] && e2e_as_user swaymsg -t get_tree >"$E2E_WORK/logs/sway-tree.json"
+    e2e_busctl introspect "$E2E_SNI_WATCHER" /StatusNotifierWatcher >"$E2E_WORK/logs/watcher.txt"
+    e2e_as_user dunstctl history >"$E2E_WORK/logs/notifications.json"
+}

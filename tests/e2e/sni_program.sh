@@ -77,6 +77,12 @@ watch_other_windows() {
     done
 }
 
+no_other_window_seen() {
+    [[ -s $E2E_WORK/other-seen ]] || return 0
+    e2e_log "seen: $(sort -u "$E2E_WORK/other-seen" | tr '\n' ' ')"
+    return 1
+}
+
 close_other_windows() {
     case $E2E_DESKTOP in
     sway) e2e_as_user swaymsg "[pid=$PID] kill" >/dev/null ;;
@@ -146,7 +152,7 @@ e2e_check "the tooltip names both addresses" tooltip_names "$FIRST_GLOBAL" "$LOC
 e2e_sni_activate "$ITEM"
 watch_other_windows 1 # the animation, if any, and time to spare
 e2e_wait_until 30 "Activate shows the window" window_in_sight
-e2e_check "no other window of the program comes with the toggle" test ! -e "$E2E_WORK/other-seen"
+e2e_check "no other window of the program comes with the toggle" no_other_window_seen
 e2e_sni_activate "$ITEM"
 e2e_wait_until 30 "Activate again hides it" window_out_of_sight
 sleep 1
