@@ -91,6 +91,13 @@ e2e_start_sway_session() {
 output HEADLESS-1 resolution ${E2E_SCREEN} position 0 0
 xwayland enable
 exec env >$XDG_RUNTIME_DIR/session.env.new && mv $XDG_RUNTIME_DIR/session.env.new $XDG_RUNTIME_DIR/session.env
+# swaybar's tray, started by hand as an extra host (e2e_start_tray_host extra).
+bar {
+    id extra
+    position top
+    swaybar_command true
+    tray_output *
+}
 EOF
     chown -R "$E2E_USER_ID:$E2E_USER_ID" "$XDG_CONFIG_HOME"
     export WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1
@@ -176,14 +183,16 @@ EOF
 }
 
 # e2e_start_tray_host [NAME]: the desktop's tray host, or with a NAME an extra host beside
-# it: a second waybar, or on XFCE another notification area in the running panel (the
-# systray plugin is one to a screen, so it is the StatusNotifier plugin). Returns once the
-# host has registered: the first by the watcher saying so, an extra one by the watcher's signal.
+# it that leaves the watcher where it is: swaybar's tray on sway (a second waybar would take
+# the watcher over), the StatusNotifier plugin in XFCE's running panel (the systray plugin is
+# one to a screen). Returns once the host has registered: the first by the watcher saying so,
+# an extra one by the host name it takes or the signal it sends (neither watcher tells of it).
 e2e_start_tray_host() {
-    local name=${1:-tray-host} signals
-    signals=$(e2e__host_signals)
+    local name=${1:-tray-host} hosts
+    hosts=$(e2e__host_marks)
     case $E2E_DESKTOP:$name in
-    sway:*) e2e__spawn "$name" "${E2E_AS_USER[@]}" waybar --config "$(e2e__waybar_config)" ;;
+    sway:tray-host) e2e__spawn "$name" "${E2E_AS_USER[@]}" waybar --config "$(e2e__waybar_config)" ;;
+    sway:*) e2e__spawn "$name" "${E2E_AS_USER[@]}" swaybar --bar_id extra ;;
     xfce:tray-host) e2e__spawn "$name" "${E2E_AS_USER[@]}" xfce4-panel --disable-wm-check ;;
     xfce:*) e2e__spawn "$name" "${E2E_AS_USER[@]}" xfce4-panel --add=sntray ;;
     esac
@@ -191,15 +200,22 @@ e2e_start_tray_host() {
         e2e_wait_until 60 "the tray host has registered" e2e__sni_host_registered
     else
         e2e_wait_until 60 "the extra tray host has registered ($name)" \
-            e2e__host_signals_more_than "$signals"
+            e2e__host_marks_more_than "$hosts"
     fi
 }
 
 e2e__sni_host_registered() { [[ $(e2e__watcher_property IsStatusNotifierHostRegistered) == true ]]; }
 
-# The StatusNotifierHostRegistered signals sent on the bus so far (e2e_start_bus_log).
-e2e__host_signals() { grep -c 'member=StatusNotifierHostRegistered$' "$E2E_WORK/logs/bus-signals.out"; }
-e2e__host_signals_more_than() { (($(e2e__host_signals) > $1)); }
+# The marks hosts leave on the bus: the names they take (org.kde.StatusNotifierHost-...) and
+# the StatusNotifierHostRegistered signals sent so far, by anyone.
+e2e__host_marks() {
+    local names signals
+    names=$(e2e_busctl call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus ListNames |
+        jq '[.data[0][] | select(startswith("org.kde.StatusNotifierHost-"))] | length')
+    signals=$(grep -c 'member=StatusNotifierHostRegistered$' "$E2E_WORK/logs/bus-signals.out")
+    echo $((names + signals))
+}
+e2e__host_marks_more_than() { (($(e2e__host_marks) > $1)); }
 
 e2e_stop_tray_host() {
     e2e_stop "${1:-tray-host}"
@@ -282,7 +298,7 @@ e2e_sni_menu_items() {
     local path
     path=$(e2e_sni_menu_path "$1") || return 1
     e2e_busctl call "$1" "$path" com.canonical.dbusmenu AboutToShow i 0 >/dev/null
-    e2e_busctl call "$1" "$path" com.canonical.dbusmenu GetLayout iias 0 -1 0 | jq -r '
+    e2e_busctl call -- "$1" "$path" com.canonical.dbusmenu GetLayout iias 0 -1 0 | jq -r '
         .data[1][2][] | .data | select((.[1].visible.data // true) and (.[1].type.data // "standard") != "separator")
         | "\(.[0]) \(.[1].label.data)"'
 }
