@@ -706,12 +706,13 @@ e2e_install_program() {
     E2E_PROGRAM_DIR=${2:-$(mktemp -d "$E2E_WORK/program.XXXX")}
     cp "$1" "$E2E_PROGRAM_DIR/"
     # The program keeps its files beside itself, also when it runs as the session user.
-    [[ -n ${E2E_USER_ID:-} ]] && chown "$E2E_USER_ID:$E2E_USER_ID" "$E2E_PROGRAM_DIR"
+    [[ -n ${E2E_AS_USER[*]:-} ]] && chown "$E2E_USER_ID:$E2E_USER_ID" "$E2E_PROGRAM_DIR"
     E2E_PROGRAM=$E2E_PROGRAM_DIR/$(basename "$1")
 }
 
 # e2e_launch_program [ARGUMENTS...]: starts the installed program in its folder on the
-# desktop; E2E_PROGRAM_PID is its process, its output goes to E2E_PROGRAM_DIR/stdout.log and
+# desktop, as the session user where there is one (E2E_AS_USER, sni.sh, which execs it);
+# E2E_PROGRAM_PID is its process, its output goes to E2E_PROGRAM_DIR/stdout.log and
 # stderr.log, and its exit code to exit-code once it ends.
 e2e_launch_program() {
     local dir=$E2E_PROGRAM_DIR name
