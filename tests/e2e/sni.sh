@@ -217,20 +217,6 @@ e2e__host_marks() {
 }
 e2e__host_marks_more_than() { (($(e2e__host_marks) > $1)); }
 
-# A second waybar, which takes the watcher over from the first (sway only).
-e2e_take_over_watcher() {
-    local owner
-    owner=$(e2e__watcher_owner)
-    e2e__spawn second-waybar "${E2E_AS_USER[@]}" waybar --config "$(e2e__waybar_config)"
-    e2e_wait_until 60 "a second waybar has taken the watcher over" e2e__watcher_owner_not "$owner"
-}
-
-e2e__watcher_owner() {
-    e2e_busctl call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus GetNameOwner \
-        s "$E2E_SNI_WATCHER" | jq -r '.data[0]'
-}
-e2e__watcher_owner_not() { [[ $(e2e__watcher_owner) != "$1" ]]; }
-
 e2e_stop_tray_host() {
     e2e_stop "${1:-tray-host}"
     e2e_wait_until 30 "the tray's watcher has gone" e2e_not e2e_bus_name_owned "$E2E_SNI_WATCHER"

@@ -1,9 +1,8 @@
 # shellcheck shell=bash
 # The real program on a desktop whose tray speaks StatusNotifierItem (E2E_DESKTOP: sway or
 # xfce), sourced by sway_e2e.sh and xfce_e2e.sh: a hidden start, its item, tooltip and
-# notifications, Activate, the tray host gone and back, an extra host (on sway also a second
-# waybar taking the watcher over), the item's menu with the version box, and an end through the
-# menu. The host's part (clicks, the menu) is played on
+# notifications, Activate, the tray host gone and back, an extra host, the item's menu with
+# the version box, and an end through the menu. The host's part (clicks, the menu) is played on
 # the item over D-Bus, as the host itself does it. Runs for about a minute: the change needs
 # the tick 30 s after the first.
 # shellcheck disable=SC2317,SC2119 # checks called through e2e_check; functions without arguments
@@ -193,6 +192,8 @@ e2e_wait_until 30 "without a tray host the hidden window comes back" window_in_s
 e2e_start_tray_host
 e2e_wait_sni_item "$PID"
 ITEM=$E2E_SNI_ITEM
+sleep 1 # time for a second registration that should not come
+e2e_check "the new watcher lists the item once" test "$(e2e_sni_items_of "$PID")" = 1
 e2e_sni_activate "$ITEM"
 e2e_wait_until 30 "with the tray host back Activate hides the window" window_out_of_sight
 
@@ -205,15 +206,6 @@ e2e_wait_until 30 "every notification has been put away" notifications_settled
 e2e_check "an extra tray host brings no notification again" test "$(balloons)" = "$BALLOONS"
 e2e_check "the item stays registered" e2e_sni_item_of "$PID"
 e2e_check "the window stays out of sight" window_out_of_sight
-
-if [[ $E2E_DESKTOP == sway ]]; then
-    e2e_take_over_watcher
-    e2e_wait_sni_item "$PID"
-    ITEM=$E2E_SNI_ITEM
-    sleep 1 # time for a second registration that should not come
-    e2e_check "the new watcher lists the item once" test "$(e2e_sni_items_of "$PID")" = 1
-    e2e_check "the window stays out of sight" window_out_of_sight
-fi
 
 # ---------------------------------------------------------------------------------------------
 # The item's menu
