@@ -226,8 +226,9 @@ e2e_stop() {
 # The processes that started ones started in turn (a session bus, services it started on
 # demand, Xwayland): the namespace has only those left besides this shell.
 e2e__end_the_rest() {
-    local pid
-    for pid in $(ps -e -o pid=); do
+    local entry pid
+    for entry in /proc/[0-9]*; do
+        pid=${entry#/proc/}
         ((pid != $$ && pid != BASHPID)) && kill -KILL "$pid" 2>/dev/null
     done
     sleep 0.2
