@@ -7,6 +7,7 @@
 #include "records/CChangeHistory.h"
 
 class CGetIPAddressThread;
+class CMenu;
 
 // Tray callback message of the main window's icon.
 inline constexpr UINT WM_TRAYICON = WM_APP + 0x100;
@@ -45,9 +46,12 @@ protected:
 
     // The tray icon and the window toggle.
     void InitTrayIcon();
+    void AddTrayIcon();
+    static CMenu* LoadTrayMenu(CMenu& menu);
     void UpdateTrayInfo(const CString& strGlobal, const CString& strLocal);
     void RemoveTrayIcon();
     void ToggleWindow();
+    void AnimateToggle();
     void MoveOffScreen();
     void OnTrayNotify(LPARAM lParam);
     void OnTrayHostGone();
@@ -57,6 +61,8 @@ protected:
     BOOL m_bHideAtStartup = FALSE;
     NOTIFYICONDATA m_nid{};
     int m_nWindowState = WINDOW_SHOWN;
+    BOOL m_bToggling = FALSE;
+    BOOL m_bToggleQueued = FALSE;
     CGetIPAddressThread* m_pWorker = nullptr;
     BOOL m_bChecking = FALSE;
     int m_nInterval = 0;

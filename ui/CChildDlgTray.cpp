@@ -55,8 +55,23 @@ void CChildDlg::InitTrayIcon() {
     CopyField(m_nid.szInfo, "");
     CopyField(m_nid.szInfoTitle, "IP Address");
     CopyField(m_nid.szTip, IDS_APP_CAPTION);
-    Shell_NotifyIcon(NIM_ADD, &m_nid);
+    AddTrayIcon();
     m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO;
+}
+
+// The one place that names the tray's menu.
+CMenu* CChildDlg::LoadTrayMenu(CMenu& menu) {
+    menu.LoadMenu(IDR_TRAYMENU);
+    return menu.GetSubMenu(0);
+}
+
+// Linux: a tray whose host draws the menu (StatusNotifierItem) gets it with the icon; other
+// trays report the right button, and OnTrayNotify opens it.
+void CChildDlg::AddTrayIcon() {
+    Shell_NotifyIcon(NIM_ADD, &m_nid);
+    CMenu menu;
+    if (CMenu* pPopup = LoadTrayMenu(menu))
+        SetNotifyIconMenu(m_nid.hWnd, m_nid.uID, *pPopup);
 }
 
 void CChildDlg::UpdateTrayInfo(const CString& strGlobal, const CString& strLocal) {
@@ -83,7 +98,7 @@ LRESULT CChildDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // The icon comes back with its current tooltip, and with the last balloon once a
         // change was recorded.
         Shell_NotifyIcon(NIM_DELETE, &m_nid);
-        Shell_NotifyIcon(NIM_ADD, &m_nid);
+        AddTrayIcon();
     } else if (s_uTrayHostGone != 0 && message == s_uTrayHostGone) {
         OnTrayHostGone();
     }
@@ -96,8 +111,7 @@ void CChildDlg::OnTrayNotify(LPARAM lParam) {
     if (lParam == WM_RBUTTONDOWN) {
         SetForegroundWindow();
         CMenu menu;
-        menu.LoadMenu(IDR_TRAYMENU);
-        if (CMenu* pPopup = menu.GetSubMenu(0))
+        if (CMenu* pPopup = LoadTrayMenu(menu))
             pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, m_hWnd);
     } else if (lParam == WM_LBUTTONDOWN || lParam == NIN_BALLOONUSERCLICK) {
         // Linux: some window managers offer a minimise button on any window. Minimised, the
@@ -109,7 +123,26 @@ void CChildDlg::OnTrayNotify(LPARAM lParam) {
     }
 }
 
+// Linux: the animation runs Qt's event loop, where presses on the icon and a lost tray host
+// arrive. A toggle asked for meanwhile runs after it, so the window ends as often toggled as
+// asked and as m_nWindowState says; a host lost meanwhile is seen to once the window has
+// settled.
 void CChildDlg::ToggleWindow() {
+    if (m_bToggling) {
+        m_bToggleQueued = TRUE;
+        return;
+    }
+    m_bToggling = TRUE;
+    do {
+        m_bToggleQueued = FALSE;
+        AnimateToggle();
+    } while (m_bToggleQueued);
+    m_bToggling = FALSE;
+    if (!TrayHostExists())
+        OnTrayHostGone();
+}
+
+void CChildDlg::AnimateToggle() {
     const int cx = GetSystemMetrics(SM_CXSCREEN);
     const int cy = GetSystemMetrics(SM_CYSCREEN);
     const RECT corner{cx, cy, cx, cy};
@@ -144,7 +177,7 @@ void CChildDlg::MoveOffScreen() {
 // Until a host returns, the close box and the hide button minimise it (OnClose); a returning
 // host gets the icon back and leaves the window as it is.
 void CChildDlg::OnTrayHostGone() {
-    if (m_nWindowState != WINDOW_HIDDEN)
+    if (m_bToggling || m_nWindowState != WINDOW_HIDDEN)
         return;
     PlaceInSight(*this, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     ShowWindow(SW_SHOWNOACTIVATE);

@@ -1,6 +1,7 @@
 #include "platform/gui/AnimatedRects.h"
 
 #include "platform/gui/OutlineRect.h"
+#include "platform/gui/WindowGeometry.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -28,7 +29,7 @@ QRect Between(const RECT& from, const RECT& to, double progress) {
 } // namespace
 
 BOOL DrawAnimatedRects(int idAni, const RECT* from, const RECT* to) {
-    if (idAni != IDANI_CAPTION || !from || !to || g_running)
+    if (idAni != IDANI_CAPTION || !from || !to || g_running || !WindowGeometry::CanPlaceWindows())
         return FALSE;
     g_running = true;
     OutlineRect outline;

@@ -10,9 +10,12 @@
 #include "platform/gui/UiQueuePump.h"
 #include "platform/thread/Messages.h"
 
+#include <QDBusConnection>
+
 DesktopSession::DesktopSession(int& argc, char** argv)
     : m_app(std::make_unique<GuiApplication>(argc, argv)), m_pump(std::make_unique<UiQueuePump>()),
-      m_watcher(std::make_unique<TrayHostWatcher>(&DesktopSession::AnnounceTrayHost,
+      m_watcher(std::make_unique<TrayHostWatcher>(QDBusConnection::sessionBus(),
+                                                  &DesktopSession::AnnounceTrayHost,
                                                   &DesktopSession::AnnounceTrayHostGone)) {
     AfxSetMessageBoxShow(&ShowExclamationBox);
 }

@@ -53,8 +53,34 @@ void WarmUpFontConfig() {
     }
 }
 
+// Where a Wayland compositor listens; empty when the environment names none.
+QString WaylandSocket() {
+    const bool bWaylandSession = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+                                 qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland");
+    if (!bWaylandSession)
+        return {};
+    const QString name = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    if (name.startsWith(QLatin1Char('/')))
+        return name;
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return runtimeDir.isEmpty() ? QString() : runtimeDir + QLatin1Char('/') + name;
+}
+
+// Qt picks Wayland only for a session that says it is one. A Wayland display is used natively,
+// with X11 (XWayland) behind it when Qt's Wayland plugin is missing or fails; a platform asked
+// for by name is left alone. A compositor that is not there is not tried: its library would
+// print its own complaint.
+void ChoosePlatform() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    const QString socket = WaylandSocket();
+    if (!socket.isEmpty() && QFileInfo::exists(socket))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("wayland;xcb"));
+}
+
 std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
     WarmUpFontConfig();
+    ChoosePlatform();
     g_programName = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString()
                              : std::string("program");
     const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);

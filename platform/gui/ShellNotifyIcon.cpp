@@ -1,5 +1,6 @@
 #include "platform/gui/ShellNotifyIcon.h"
 
+#include "platform/gui/CMenu.h"
 #include "platform/gui/TrayIcon.h"
 #include "platform/thread/Messages.h"
 
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,20 @@ BOOL Shell_NotifyIcon(DWORD dwMessage, NOTIFYICONDATA* lpData) {
     default:
         return FALSE;
     }
+}
+
+BOOL SetNotifyIconMenu(HWND hWnd, UINT uID, const CMenu& popup) {
+    TrayIcon* icon = FindNotifyIcon(hWnd, uID);
+    if (!icon)
+        return FALSE;
+    std::vector<TrayIcon::HostMenuItem> items;
+    for (int i = 0; i < popup.GetMenuItemCount(); ++i) {
+        CString text;
+        popup.GetMenuString(i, text);
+        items.push_back({popup.GetMenuItemID(i), text.GetString()});
+    }
+    icon->SetHostMenu(items, [hWnd](UINT id) { PostMessage(hWnd, WM_COMMAND, id, 0); });
+    return TRUE;
 }
 
 TrayIcon* FindNotifyIcon(HWND hWnd, UINT uID) {

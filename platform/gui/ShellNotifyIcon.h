@@ -3,6 +3,7 @@
 #include "platform/core/WinDef.h"
 #include "platform/gui/IconResource.h"
 
+class CMenu;
 class TrayIcon;
 
 inline constexpr DWORD NIM_ADD = 0;
@@ -44,9 +45,16 @@ struct NOTIFYICONDATA {
 //   wParam and the code in lParam (WM_LBUTTONDOWN, WM_RBUTTONDOWN, NIN_BALLOONUSERCLICK, ...).
 // - NIF_ICON, NIF_TIP: the icon and the tooltip szTip.
 // - NIF_INFO: a non-empty szInfo shows a balloon titled szInfoTitle for about uTimeout ms.
-// An icon made while the desktop has no tray host is shown as soon as one appears.
+// An icon made while no tray host is known shows nothing, balloons included, until the window
+// deletes and adds it again when "TaskbarCreated" tells of a host.
 // User-interface thread only.
 BOOL Shell_NotifyIcon(DWORD dwMessage, NOTIFYICONDATA* lpData);
+
+// The menu of the icon named by hWnd and uID on trays whose host draws it (StatusNotifierItem
+// hosts): the popup's items, each posting WM_COMMAND with its id to hWnd when chosen. There the
+// right button's press is not reported; on XEmbed trays it is, and the window opens the menu.
+// Kept until the icon is deleted. FALSE when there is no such icon.
+BOOL SetNotifyIconMenu(HWND hWnd, UINT uID, const CMenu& popup);
 
 // Test seam: the icon kept for hWnd and uID; null when there is none.
 TrayIcon* FindNotifyIcon(HWND hWnd, UINT uID);

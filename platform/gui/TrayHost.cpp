@@ -1,16 +1,62 @@
 #include "platform/gui/TrayHost.h"
 
-#include <QSystemTrayIcon>
-
 namespace {
-std::optional<bool> g_override;
+
+TrayHosts g_hosts;
+std::optional<TrayHosts> g_override;
+
+TrayHosts& Hosts() {
+    return g_override ? *g_override : g_hosts;
+}
+
+bool HasXEmbed(const TrayHosts& hosts) {
+    return hosts.protocol.value_or(TrayProtocol::XEmbed) == TrayProtocol::XEmbed && hosts.bXEmbed;
+}
+
+bool HasStatusNotifier(const TrayHosts& hosts, bool bUnanswered) {
+    return hosts.protocol.value_or(TrayProtocol::StatusNotifier) == TrayProtocol::StatusNotifier &&
+           hosts.statusNotifier.value_or(bUnanswered);
+}
+
 } // namespace
 
+void SetTrayHostPresence(bool bXEmbed, std::optional<bool> statusNotifier) {
+    g_hosts.bXEmbed = bXEmbed;
+    g_hosts.statusNotifier = statusNotifier;
+}
+
+TrayHosts CurrentTrayHosts() {
+    return Hosts();
+}
+
+TrayProtocol SettleTrayProtocol() {
+    TrayHosts& hosts = Hosts();
+    if (!hosts.protocol)
+        hosts.protocol = hosts.statusNotifier.value_or(false) ? TrayProtocol::StatusNotifier
+                                                              : TrayProtocol::XEmbed;
+    return *hosts.protocol;
+}
+
 BOOL TrayHostExists() {
-    const bool exists = g_override ? *g_override : QSystemTrayIcon::isSystemTrayAvailable();
-    return exists ? TRUE : FALSE;
+    const TrayHosts& hosts = Hosts();
+    return HasXEmbed(hosts) || HasStatusNotifier(hosts, true) ? TRUE : FALSE;
+}
+
+// Until the bus answers, an icon made on an XEmbed tray could have been the bus's.
+BOOL TrayHostConfirmed() {
+    const TrayHosts& hosts = Hosts();
+    if (!hosts.protocol && !hosts.statusNotifier)
+        return FALSE;
+    return HasXEmbed(hosts) || HasStatusNotifier(hosts, false) ? TRUE : FALSE;
+}
+
+void OverrideTrayHosts(std::optional<TrayHosts> hosts) {
+    g_override = hosts;
 }
 
 void OverrideTrayHostExists(std::optional<bool> exists) {
-    g_override = exists;
+    if (exists)
+        OverrideTrayHosts(TrayHosts{*exists, false, TrayProtocol::XEmbed});
+    else
+        OverrideTrayHosts(std::nullopt);
 }

@@ -6,15 +6,61 @@
 #include "platform/gui/WinUser.h"
 #include "platform/gui/X11Connection.h"
 
-TrayIcon::TrayIcon(HICON icon, Notify notify) : m_icon(ToQIcon(icon)), m_notify(std::move(notify)) {
-    QObject::connect(&m_icon, &QSystemTrayIcon::activated, &m_icon,
+#include <memory>
+
+namespace {
+
+// A bus icon put aside when its window deleted it, with the menu Qt still points to.
+struct SpareIcon {
+    std::unique_ptr<QMenu> menu;
+    std::unique_ptr<QSystemTrayIcon> icon;
+
+    void Clear() {
+        icon.reset();
+        menu.reset();
+    }
+};
+
+// Never destroyed: Qt's icons must not end among the static destructors, after Qt itself.
+SpareIcon& Spare() {
+    static auto* spare = new SpareIcon;
+    return *spare;
+}
+
+} // namespace
+
+// WORKAROUND: each of Qt's bus icons keeps a bus connection of its own open after the icon is
+// gone, so a watcher that knew the icon keeps it listed as long as the program runs. A bus icon
+// that is deleted and added again, as when the tray restarts, is therefore the same hidden and
+// shown again.
+TrayIcon::TrayIcon(HICON icon, Notify notify) : m_notify(std::move(notify)) {
+    if (!TrayHostConfirmed())
+        return;
+    m_protocol = SettleTrayProtocol();
+    if (m_protocol == TrayProtocol::StatusNotifier && Spare().icon) {
+        m_icon = std::move(Spare().icon);
+        m_hostMenu = std::move(Spare().menu);
+        m_icon->setIcon(ToQIcon(icon));
+    } else {
+        m_icon = std::make_unique<QSystemTrayIcon>(ToQIcon(icon));
+    }
+    QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, &m_receiver,
                      [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
-    QObject::connect(&m_icon, &QSystemTrayIcon::messageClicked, &m_icon,
+    QObject::connect(m_icon.get(), &QSystemTrayIcon::messageClicked, &m_receiver,
                      [this] { BalloonClicked(); });
-    m_icon.show();
+    m_icon->show();
     // The dock request goes out at once, so the tray embeds the icon while the window is
     // still being filled instead of after it.
     X11Connection::Flush();
+}
+
+TrayIcon::~TrayIcon() {
+    if (!m_icon || m_protocol != TrayProtocol::StatusNotifier)
+        return;
+    m_icon->hide();
+    Spare().Clear();
+    Spare().icon = std::move(m_icon);
+    Spare().menu = std::move(m_hostMenu);
 }
 
 // WORKAROUND: Qt's own tray icon for XEmbed trays reports any press on the icon while a
@@ -23,7 +69,7 @@ TrayIcon::TrayIcon(HICON icon, Notify notify) : m_icon(ToQIcon(icon)), m_notify(
 void TrayIcon::BalloonClicked() {
     m_bBalloonClickPending = true;
     QMetaObject::invokeMethod(
-        &m_icon,
+        &m_receiver,
         [this] {
             if (!m_bBalloonClickPending)
                 return;
@@ -38,18 +84,36 @@ QString TrayIcon::Shown(std::string_view cp932, std::size_t maxBytes) {
 }
 
 void TrayIcon::SetIcon(HICON icon) {
-    m_icon.setIcon(ToQIcon(icon));
+    if (m_icon)
+        m_icon->setIcon(ToQIcon(icon));
 }
 
 void TrayIcon::SetToolTip(std::string_view cp932) {
-    m_icon.setToolTip(Shown(cp932, kToolTipBytes));
+    if (m_icon)
+        m_icon->setToolTip(Shown(cp932, kToolTipBytes));
 }
 
 void TrayIcon::ShowBalloon(std::string_view title, std::string_view text, UINT timeoutMs) {
-    if (text.empty())
+    if (!m_icon || text.empty())
         return;
-    m_icon.showMessage(Shown(title, kBalloonTitleBytes), Shown(text, kBalloonTextBytes),
-                       QSystemTrayIcon::NoIcon, static_cast<int>(timeoutMs));
+    m_icon->showMessage(Shown(title, kBalloonTitleBytes), Shown(text, kBalloonTextBytes),
+                        QSystemTrayIcon::NoIcon, static_cast<int>(timeoutMs));
+}
+
+// Qt exports the icon's context menu over com.canonical.dbusmenu, with '&' mnemonics made '_'
+// as the hosts show them. Given to Qt's XEmbed icon, it would open a menu of its own as well.
+void TrayIcon::SetHostMenu(const std::vector<HostMenuItem>& items,
+                           std::function<void(UINT id)> command) {
+    if (!m_icon || m_protocol != TrayProtocol::StatusNotifier)
+        return;
+    auto menu = std::make_unique<QMenu>();
+    for (const HostMenuItem& item : items) {
+        QAction* action = menu->addAction(QtText::FromCp932(item.cp932));
+        QObject::connect(action, &QAction::triggered, action,
+                         [command, id = item.id] { command(id); });
+    }
+    m_icon->setContextMenu(menu.get());
+    m_hostMenu = std::move(menu);
 }
 
 void TrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
@@ -62,7 +126,10 @@ void TrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
         m_notify(WM_LBUTTONDBLCLK);
         break;
     case QSystemTrayIcon::Context:
-        m_notify(WM_RBUTTONDOWN);
+        // A host that draws the menu may still ask for one: a menu of the program's own would
+        // have no place on the screen there.
+        if (!m_hostMenu)
+            m_notify(WM_RBUTTONDOWN);
         break;
     case QSystemTrayIcon::MiddleClick:
         m_notify(WM_MBUTTONDOWN);

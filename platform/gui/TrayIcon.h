@@ -2,11 +2,16 @@
 
 #include "platform/core/WinDef.h"
 #include "platform/gui/IconResource.h"
+#include "platform/gui/TrayHost.h"
 
+#include <QMenu>
 #include <QSystemTrayIcon>
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // One icon in the desktop's tray. Texts are CP932 and cut to the sizes of the shell's
 // fields, never inside a character. Presses and balloon clicks are reported with the codes a
@@ -19,26 +24,47 @@ public:
     static constexpr std::size_t kBalloonTitleBytes = 63;
 
     using Notify = std::function<void(UINT code)>;
+    struct HostMenuItem {
+        UINT id;
+        std::string cp932;
+    };
 
-    // The icon is shown at once, or as soon as a tray host appears.
+    // The icon is shown at once when a host for it is known to be there; else it stays empty,
+    // and the window adds it again when "TaskbarCreated" tells of a host. Made later, Qt would
+    // settle for good on a kind of tray without its host.
     TrayIcon(HICON icon, Notify notify);
+    ~TrayIcon();
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
 
     void SetIcon(HICON icon);
     void SetToolTip(std::string_view cp932);
     // Each call shows a new balloon without an icon of its own; an empty text shows none.
     void ShowBalloon(std::string_view title, std::string_view text, UINT timeoutMs);
+    // On a tray whose host draws the menu, the host shows these items in place of the right
+    // button's press, and a chosen one runs `command` with its id. XEmbed trays report the
+    // press and leave the menu to the program.
+    void SetHostMenu(const std::vector<HostMenuItem>& items, std::function<void(UINT id)> command);
 
     // What the tray shows of a text: at most `maxBytes` bytes of it, ending at a character
     // boundary, with CR LF line ends made LF.
     static QString Shown(std::string_view cp932, std::size_t maxBytes);
 
-    QSystemTrayIcon& Native() { return m_icon; }
+    // Null while the icon waits for a host.
+    QSystemTrayIcon* Native() { return m_icon.get(); }
+    // Null unless the host draws the menu.
+    QMenu* HostMenu() { return m_hostMenu.get(); }
 
 private:
     void Activated(QSystemTrayIcon::ActivationReason reason);
     void BalloonClicked();
 
-    QSystemTrayIcon m_icon;
+    // Ends the icon's connections and queued calls to this object.
+    QObject m_receiver;
+    // The menu outlives the icon, which holds Qt's exported copy of it.
+    std::unique_ptr<QMenu> m_hostMenu;
+    std::unique_ptr<QSystemTrayIcon> m_icon;
+    TrayProtocol m_protocol = TrayProtocol::XEmbed;
     Notify m_notify;
     bool m_bBalloonClickPending = false;
 };

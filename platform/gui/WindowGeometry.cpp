@@ -74,6 +74,10 @@ void ShowWithoutActivating(QWidget& window, bool withoutActivating) {
 
 } // namespace
 
+bool WindowGeometry::CanPlaceWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 RECT WindowGeometry::GetWindowRect(const QWidget& window) {
     const QRect frame = window.frameGeometry();
     return RECT{frame.left(), frame.top(), frame.left() + frame.width(),

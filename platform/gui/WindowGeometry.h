@@ -9,6 +9,10 @@ class QWidget;
 // the window manager adds; before a window has been framed only its client area is known.
 namespace WindowGeometry {
 
+// False where the desktop places every window itself and tells the program nothing of where
+// (Wayland): positions are then the program's own bookkeeping only.
+bool CanPlaceWindows();
+
 RECT GetWindowRect(const QWidget& window);
 // Z-order is never changed: every caller keeps it.
 void SetWindowPos(QWidget& window, int x, int y, int cx, int cy, UINT flags);

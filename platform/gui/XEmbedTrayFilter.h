@@ -16,6 +16,9 @@ public:
     XEmbedTrayFilter(const XEmbedTrayFilter&) = delete;
     XEmbedTrayFilter& operator=(const XEmbedTrayFilter&) = delete;
 
+    // Whether an XEmbed tray holds the selection, as far as this filter has seen.
+    bool HasTray() const { return m_trayWindow != 0; }
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:

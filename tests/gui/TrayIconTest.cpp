@@ -1,5 +1,6 @@
 #include "platform/gui/QtText.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/TrayHost.h"
 #include "platform/gui/TrayIcon.h"
 #include "platform/gui/WinUser.h"
 #include "res/Resource.h"
@@ -49,19 +50,27 @@ TEST(TrayIcon, TextsAreCutBeforeACharacterThatWouldNotFit) {
               QStringLiteral("GlobalIP:1.2.3.4\nLocalIP:"));
 }
 
-TEST(TrayIcon, ShowsTheCutToolTip) {
-    EnsureGuiApp();
+// Icons on a desktop with an XEmbed tray, unless a test says otherwise.
+class TrayIconTest : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureGuiApp();
+        OverrideTrayHostExists(true);
+    }
+    void TearDown() override { OverrideTrayHostExists(std::nullopt); }
+};
+
+TEST_F(TrayIconTest, ShowsTheCutToolTip) {
     TrayIcon icon(FindIconResource(IDR_MAINFRAME), [](UINT) {});
     icon.SetToolTip(ToolTip());
-    EXPECT_EQ(icon.Native().toolTip(), TrayIcon::Shown(ToolTip(), 127));
-    EXPECT_FALSE(icon.Native().icon().isNull());
+    EXPECT_EQ(icon.Native()->toolTip(), TrayIcon::Shown(ToolTip(), 127));
+    EXPECT_FALSE(icon.Native()->icon().isNull());
 }
 
-TEST(TrayIcon, ReportsPressesAndBalloonClicksWithTheWindowsCodes) {
-    EnsureGuiApp();
+TEST_F(TrayIconTest, ReportsPressesAndBalloonClicksWithTheWindowsCodes) {
     std::vector<UINT> codes;
     TrayIcon icon(FindIconResource(IDR_MAINFRAME), [&](UINT code) { codes.push_back(code); });
-    QSystemTrayIcon& native = icon.Native();
+    QSystemTrayIcon& native = *icon.Native();
     native.activated(QSystemTrayIcon::Trigger);
     native.activated(QSystemTrayIcon::Context);
     native.activated(QSystemTrayIcon::DoubleClick);
@@ -73,14 +82,47 @@ TEST(TrayIcon, ReportsPressesAndBalloonClicksWithTheWindowsCodes) {
 
 // Qt's tray for XEmbed hosts tells a press on the icon while a balloon shows as a balloon click
 // followed by the press: only the press counts.
-TEST(TrayIcon, APressWhileABalloonShowsIsOnlyAPress) {
-    EnsureGuiApp();
+TEST_F(TrayIconTest, APressWhileABalloonShowsIsOnlyAPress) {
     std::vector<UINT> codes;
     TrayIcon icon(FindIconResource(IDR_MAINFRAME), [&](UINT code) { codes.push_back(code); });
-    icon.Native().messageClicked();
-    icon.Native().activated(QSystemTrayIcon::Context);
+    icon.Native()->messageClicked();
+    icon.Native()->activated(QSystemTrayIcon::Context);
     QCoreApplication::processEvents();
     EXPECT_EQ(codes, std::vector<UINT>{WM_RBUTTONDOWN});
+}
+
+// Qt settles for good on a kind of tray as it makes its first icon: an icon waits until a host
+// is known, and until the session bus has told whether its host is there.
+TEST_F(TrayIconTest, IsMadeOnlyOnceAHostIsKnown) {
+    struct Case {
+        const char* name;
+        TrayHosts hosts;
+        // The kind of tray a made icon settled on; none when it waits.
+        std::optional<TrayProtocol> made;
+    };
+    constexpr auto kXEmbed = TrayProtocol::XEmbed;
+    constexpr auto kBus = TrayProtocol::StatusNotifier;
+    const Case cases[] = {
+        {"bus not yet answered, no XEmbed tray", {false, std::nullopt, std::nullopt}, {}},
+        {"bus not yet answered, an XEmbed tray", {true, std::nullopt, std::nullopt}, {}},
+        {"no host of either kind", {false, false, std::nullopt}, {}},
+        {"an XEmbed tray", {true, false, std::nullopt}, kXEmbed},
+        {"a bus host", {false, true, std::nullopt}, kBus},
+        {"hosts of both kinds", {true, true, std::nullopt}, kBus},
+        {"only an XEmbed tray for a bus icon", {true, false, kBus}, {}},
+        {"only a bus host for an XEmbed icon", {false, true, kXEmbed}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OverrideTrayHosts(c.hosts);
+        TrayIcon icon(FindIconResource(IDR_MAINFRAME), [](UINT) {});
+        EXPECT_EQ(icon.Native() != nullptr, c.made.has_value());
+        icon.SetToolTip("tip");
+        icon.ShowBalloon("IP Address", "text", 1000);
+        if (c.made) {
+            EXPECT_EQ(CurrentTrayHosts().protocol, c.made);
+        }
+    }
 }
 
 } // namespace

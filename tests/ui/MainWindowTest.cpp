@@ -48,7 +48,9 @@ std::string Text(const CString& text) {
 
 std::string TrayTip(const CTestChildDlg& dlg) {
     TrayIcon* icon = FindNotifyIcon(dlg.m_hWnd, 0);
-    return icon ? icon->Native().toolTip().toStdString() : std::string("(no icon)");
+    if (!icon)
+        return "(no icon)";
+    return icon->Native() ? icon->Native()->toolTip().toStdString() : "(waiting for a host)";
 }
 
 bool IsOnScreen(const RECT& r) {
@@ -107,7 +109,7 @@ TEST_P(Initialisation, StateAfterInitialisation) {
         EXPECT_STREQ(dlg.m_nid.szInfoTitle, "IP Address");
         EXPECT_STREQ(dlg.m_nid.szInfo, "");
         EXPECT_STREQ(dlg.m_nid.szTip, IDS_APP_CAPTION);
-        EXPECT_EQ(TrayTip(dlg), "ピロネア ver1.6.0.0");
+        EXPECT_EQ(TrayTip(dlg), c.bTrayHost ? "ピロネア ver1.6.0.0" : "(waiting for a host)");
         EXPECT_EQ(dlg.s_uTaskbarCreated, RegisterWindowMessage("TaskbarCreated"));
     });
 }

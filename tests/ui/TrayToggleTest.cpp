@@ -10,8 +10,10 @@
 #include "res/Resource.h"
 #include "res/Texts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -77,18 +79,18 @@ class TrayToggleTest : public MainWindowTest {};
 TEST_F(TrayToggleTest, PressesOnTheIconAndTheBalloonToggleTheWindow) {
     Run([&](CTestChildDlg& dlg) {
         ASSERT_NE(IconOf(dlg), nullptr);
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::Trigger);
         ASSERT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::MiddleClick);
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::DoubleClick);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::MiddleClick);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::DoubleClick);
         ASSERT_TRUE(WaitUntil([&] { return !UiQueue::HasPostedMessage(dlg.m_hWnd, WM_TRAYICON); }));
         EXPECT_EQ(dlg.m_nWindowState, WINDOW_HIDDEN);
-        IconOf(dlg)->Native().messageClicked();
+        IconOf(dlg)->Native()->messageClicked();
         ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
         // The close box and the hide button hide it too; neither ends the program.
         dlg.Win().Widget().close();
         EXPECT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::Trigger);
         ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
         dlg.Click(IDC_BUTTON_HIDE);
         EXPECT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
@@ -100,10 +102,10 @@ TEST_F(TrayToggleTest, AMinimisedWindowIsBroughtBackByTheIcon) {
     Run([&](CTestChildDlg& dlg) {
         dlg.ShowWindow(SW_MINIMIZE);
         ASSERT_TRUE(dlg.Win().Widget().isMinimized());
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::Trigger);
         ASSERT_TRUE(WaitUntil([&] { return !dlg.Win().Widget().isMinimized(); }));
         EXPECT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::Trigger);
         EXPECT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
     });
 }
@@ -185,7 +187,7 @@ TEST_F(TrayToggleTest, StartedHiddenTheFirstPressBringsTheWindowCentred) {
     WriteSettings("1");
     Run([&](CTestChildDlg& dlg) {
         EXPECT_EQ(dlg.m_nWindowState, WINDOW_HIDDEN);
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::Trigger);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::Trigger);
         ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
         const RECT shown = WindowRect(dlg);
         dlg.CenterWindow();
@@ -206,7 +208,7 @@ TEST_F(TrayToggleTest, TheMenusVersionItemShowsTheVersionBox) {
     closeBox.start(5);
     Run([&](CTestChildDlg& dlg) {
         auto press = PressInMenuOnceOpen(Qt::Key_V);
-        IconOf(dlg)->Native().activated(QSystemTrayIcon::Context);
+        IconOf(dlg)->Native()->activated(QSystemTrayIcon::Context);
         EXPECT_TRUE(WaitUntil([&] { return !title.isEmpty(); }));
     });
     EXPECT_EQ(title, QStringLiteral("pironea"));
@@ -224,13 +226,43 @@ TEST_F(TrayToggleTest, TheMenusExitItemEndsTheProgramWhileTheWindowIsHidden) {
             d.SendMessage(WM_CLOSE);
             ASSERT_TRUE(WaitForState(d, WINDOW_HIDDEN));
             auto press = PressInMenuOnceOpen(Qt::Key_X);
-            IconOf(d)->Native().activated(QSystemTrayIcon::Context);
+            IconOf(d)->Native()->activated(QSystemTrayIcon::Context);
             EXPECT_TRUE(WaitUntil([&] { return d.m_bExitCommand; }));
         },
         &dlg);
     EXPECT_EQ(nResult, IDOK);
     EXPECT_FALSE(dlg.m_bVisibleAtDestroy);
     EXPECT_EQ(FindNotifyIcon(hWnd, 0), nullptr);
+}
+
+// On a tray whose host draws the menu, the window's menu is the host's, from the first add and
+// after the tray restarted; the right button opens nothing of the program's own. Its exit item
+// ends the program without showing the hidden window.
+TEST_F(TrayToggleTest, OnABusTrayTheMenuIsTheHosts) {
+    OverrideTrayHosts(TrayHosts{false, true, TrayProtocol::StatusNotifier});
+    CTestChildDlg dlg;
+    const INT_PTR nResult = Run(
+        [&](CTestChildDlg& d) {
+            ASSERT_NE(IconOf(d)->HostMenu(), nullptr);
+            IconOf(d)->Native()->activated(QSystemTrayIcon::Context);
+            QCoreApplication::processEvents();
+            UiQueue::DispatchPostedMessages();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+            Shell_NotifyIcon(NIM_DELETE, &d.m_nid);
+            DesktopSession::AnnounceTrayHost();
+            d.SendMessage(WM_CLOSE);
+            ASSERT_TRUE(WaitForState(d, WINDOW_HIDDEN));
+            QMenu* menu = IconOf(d)->HostMenu();
+            ASSERT_NE(menu, nullptr);
+            ASSERT_EQ(menu->actions().size(), 2);
+            EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("バージョン(&V)"));
+            menu->actions()[1]->trigger();
+            EXPECT_TRUE(WaitUntil([&] { return d.m_bExitCommand; }));
+        },
+        &dlg);
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_FALSE(dlg.m_bVisibleAtDestroy);
 }
 
 TEST_F(TrayToggleTest, EscAndTheExitButtonEndTheProgramWithCancel) {
@@ -245,13 +277,13 @@ TEST_F(TrayToggleTest, TheIconComesBackWhenATrayHostAppears) {
         Shell_NotifyIcon(NIM_DELETE, &dlg.m_nid); // the host went away with it
         DesktopSession::AnnounceTrayHost();
         ASSERT_NE(IconOf(dlg), nullptr);
-        EXPECT_EQ(IconOf(dlg)->Native().toolTip(), QStringLiteral("ピロネア ver1.6.0.0"));
+        EXPECT_EQ(IconOf(dlg)->Native()->toolTip(), QStringLiteral("ピロネア ver1.6.0.0"));
 
         ASSERT_TRUE(TickAndWaitForReport(dlg));
         Shell_NotifyIcon(NIM_DELETE, &dlg.m_nid);
         DesktopSession::AnnounceTrayHost();
         ASSERT_NE(IconOf(dlg), nullptr);
-        EXPECT_EQ(IconOf(dlg)->Native().toolTip().toStdString(),
+        EXPECT_EQ(IconOf(dlg)->Native()->toolTip().toStdString(),
                   "ピロネア ver1.6.0.0 \nGlobalIP:" + kAddress + "\nLocalIP:" + kLocalAddress);
         EXPECT_TRUE(dlg.m_nid.uFlags & NIF_INFO); // with the last balloon
     });
@@ -348,6 +380,49 @@ INSTANTIATE_TEST_SUITE_P(
                                      ASSERT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
                                  }}),
     [](const testing::TestParamInfo<HostGoneCase>& c) { return std::string(c.param.name); });
+
+struct MidAnimationCase {
+    const char* name;
+    // What arrives while the window is being hidden.
+    void (*arrive)(CTestChildDlg& dlg);
+};
+
+void PrintTo(const MidAnimationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MidAnimation : public MainWindowTest, public testing::WithParamInterface<MidAnimationCase> {};
+
+// The animation runs the event loop: a second press on the icon then shows the window again
+// once it is hidden, and a tray host lost then leaves the window shown, never hidden without a
+// way back. What m_nWindowState says is what the screen shows.
+TEST_P(MidAnimation, TheWindowEndsShown) {
+    const MidAnimationCase& c = GetParam();
+    Run([&](CTestChildDlg& dlg) {
+        bool bArrived = false;
+        QTimer::singleShot(100, [&] {
+            c.arrive(dlg);
+            bArrived = true;
+        });
+        dlg.SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
+        EXPECT_TRUE(bArrived);
+        EXPECT_EQ(dlg.m_nWindowState, WINDOW_SHOWN);
+        EXPECT_TRUE(dlg.Win().IsWindowVisible());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, MidAnimation,
+    testing::Values(MidAnimationCase{"second_press",
+                                     [](CTestChildDlg& dlg) {
+                                         dlg.SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
+                                     }},
+                    MidAnimationCase{"tray_host_lost",
+                                     [](CTestChildDlg&) {
+                                         OverrideTrayHostExists(false);
+                                         DesktopSession::AnnounceTrayHostGone();
+                                     }}),
+    [](const testing::TestParamInfo<MidAnimationCase>& c) { return std::string(c.param.name); });
 
 // The tray texts are cut to their fields, never inside a character.
 TEST_F(TrayToggleTest, LongTrayTextsAreCutAtCharacterBoundaries) {

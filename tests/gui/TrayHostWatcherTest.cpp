@@ -1,0 +1,202 @@
+#include "platform/gui/TrayHost.h"
+#include "platform/gui/TrayHostWatcher.h"
+#include "tests/gui/GuiTestApp.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const QString kService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString kPath = QStringLiteral("/StatusNotifierWatcher");
+
+// Spins the event loop until `done` or 10 s.
+bool SpinUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+// A StatusNotifierItem watcher as far as hosts go: it answers IsStatusNotifierHostRegistered
+// and announces hosts, on a connection of its own.
+class Watcher : public QDBusVirtualObject {
+public:
+    Watcher(const QString& address, const QString& name)
+        : m_bus(QDBusConnection::connectToBus(address, name)) {}
+    ~Watcher() override { QDBusConnection::disconnectFromBus(m_bus.name()); }
+
+    bool Start() {
+        return m_bus.registerVirtualObject(kPath, this) && m_bus.registerService(kService);
+    }
+    void Stop() {
+        m_bus.unregisterService(kService);
+        m_bus.unregisterObject(kPath);
+    }
+    // A host that registered before the watcher took its name, as when the watcher restarts.
+    void HostWaiting() { ++m_nHosts; }
+    void HostRegistered() {
+        ++m_nHosts;
+        Signal("StatusNotifierHostRegistered");
+    }
+    void HostUnregistered() {
+        --m_nHosts;
+        Signal("StatusNotifierHostUnregistered");
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.member() != QLatin1String("Get"))
+            return false;
+        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(m_nHosts > 0))));
+        return true;
+    }
+
+private:
+    void Signal(const char* name) {
+        m_bus.send(QDBusMessage::createSignal(kPath, kService, QLatin1String(name)));
+    }
+
+    QDBusConnection m_bus;
+    int m_nHosts = 0;
+};
+
+// A session bus daemon of the test's own. Spawned, not forked: ThreadSanitizer stops a process
+// that forks once it has threads.
+class PrivateBus {
+public:
+    PrivateBus() {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char program[] = "dbus-daemon";
+        char session[] = "--session";
+        char noFork[] = "--nofork";
+        char print[] = "--print-address=1";
+        char* argv[] = {program, session, noFork, print, nullptr};
+        if (posix_spawnp(&m_pid, program, &actions, nullptr, argv, environ) != 0)
+            m_pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        std::string address;
+        char c;
+        while (m_pid && read(out[0], &c, 1) == 1 && c != '\n')
+            address += c;
+        close(out[0]);
+        m_address = QString::fromStdString(address);
+    }
+    ~PrivateBus() {
+        if (!m_pid)
+            return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    // Empty when the daemon could not be started.
+    const QString& Address() const { return m_address; }
+
+private:
+    pid_t m_pid = 0;
+    QString m_address;
+};
+
+// The program's watcher on a private bus, noting what it tells.
+class TrayHostWatcherTest : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureGuiApp();
+        ASSERT_FALSE(m_bus.Address().isEmpty()) << "dbus-daemon is needed";
+        m_address = m_bus.Address();
+        m_programBus = QDBusConnection::connectToBus(m_address, QStringLiteral("program"));
+        ASSERT_TRUE(m_programBus.isConnected());
+    }
+    void TearDown() override {
+        m_watcher.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+    }
+
+    void StartProgramWatcher() {
+        m_watcher = std::make_unique<TrayHostWatcher>(
+            m_programBus, [this] { m_told.push_back("appeared"); },
+            [this] { m_told.push_back("gone"); });
+    }
+    testing::AssertionResult WaitForTold(const std::vector<std::string>& told) {
+        if (SpinUntil([&] { return m_told.size() >= told.size(); }) && m_told == told)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "told: " << testing::PrintToString(m_told);
+    }
+
+    PrivateBus m_bus;
+    QString m_address;
+    QDBusConnection m_programBus{QString()};
+    std::unique_ptr<TrayHostWatcher> m_watcher;
+    std::vector<std::string> m_told;
+};
+
+// Started before any watcher, the desktop has no host once the bus has answered; the icon is
+// added again for a first host, not for a second, and the loss of the last is told once.
+TEST_F(TrayHostWatcherTest, TellsOfTheFirstHostAndTheLastOneGoing) {
+    StartProgramWatcher();
+    EXPECT_TRUE(TrayHostExists()); // until the bus answers
+    EXPECT_FALSE(TrayHostConfirmed());
+    ASSERT_TRUE(WaitForTold({"gone"}));
+    EXPECT_FALSE(TrayHostExists());
+
+    Watcher watcher(m_address, QStringLiteral("watcher"));
+    ASSERT_TRUE(watcher.Start());
+    watcher.HostRegistered();
+    ASSERT_TRUE(WaitForTold({"gone", "appeared"}));
+    EXPECT_TRUE(TrayHostConfirmed());
+    watcher.HostRegistered();   // a second panel
+    watcher.HostUnregistered(); // one of two
+    watcher.HostUnregistered();
+    ASSERT_TRUE(WaitForTold({"gone", "appeared", "gone"}));
+    EXPECT_FALSE(TrayHostExists());
+}
+
+// A watcher's owner that goes (the host was the watcher too) leaves no host; a new owner with a
+// host gets the icon again.
+TEST_F(TrayHostWatcherTest, TellsOfTheWatchersOwnerComingAndGoing) {
+    auto first = std::make_unique<Watcher>(m_address, QStringLiteral("first"));
+    ASSERT_TRUE(first->Start());
+    first->HostRegistered();
+    StartProgramWatcher();
+    ASSERT_TRUE(SpinUntil([] { return TrayHostConfirmed() == TRUE; }));
+    EXPECT_TRUE(WaitForTold({"appeared"}));
+
+    first.reset();
+    ASSERT_TRUE(WaitForTold({"appeared", "gone"}));
+    EXPECT_FALSE(TrayHostExists());
+
+    Watcher second(m_address, QStringLiteral("second"));
+    second.HostWaiting();
+    ASSERT_TRUE(second.Start());
+    EXPECT_TRUE(WaitForTold({"appeared", "gone", "appeared"}));
+    EXPECT_TRUE(TrayHostConfirmed());
+}
+
+} // namespace
