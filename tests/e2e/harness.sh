@@ -12,7 +12,10 @@
 # Inside the namespace only loopback exists; checkip.dyndns.com and checkip.dyndns.org resolve
 # to 127.0.0.1, where the check server listens on port 80, and the host's own name resolves to
 # E2E_LOCAL_ADDRESS. Nothing leaves the machine. A check that fails ends the script with a
-# screenshot and the logs under E2E_ARTIFACTS; exit 77 means the machine cannot host the test.
+# screenshot and the logs under E2E_ARTIFACTS; exit 77 means the machine cannot host the test
+# (under CI=true that is a failure, exit 1).
+#
+# E2E_KEEP_GOING=1 logs a failed check and goes on; the script then fails at its end.
 #
 # Programs come from the environment (CTest sets them): E2E_CHECK_SERVER, E2E_TRAY_PROBE,
 # E2E_PIRONEA. Screenshots and logs go to E2E_ARTIFACTS/<script name> (E2E_ARTIFACT_DIR).
@@ -48,6 +51,15 @@ e2e_fail() {
     exit 1
 }
 
+E2E_FAILED=()
+
+# A failed check: the end of the script, or with E2E_KEEP_GOING=1 a note for its end.
+e2e__check_failed() {
+    [[ ${E2E_KEEP_GOING:-} == 1 ]] || e2e_fail "$1"
+    e2e_log "FAILED (going on): $1"
+    E2E_FAILED+=("$1")
+}
+
 # e2e_check DESCRIPTION COMMAND...: the command must succeed.
 e2e_check() {
     local what=$1
@@ -56,7 +68,7 @@ e2e_check() {
         E2E_CHECKS=$((E2E_CHECKS + 1))
         e2e_log "ok - $what"
     else
-        e2e_fail "$what"
+        e2e__check_failed "$what"
     fi
 }
 
@@ -66,7 +78,10 @@ e2e_wait_until() {
     shift 2
     local deadline=$((SECONDS + seconds))
     until "$@" >/dev/null; do
-        ((SECONDS < deadline)) || e2e_fail "$what (not within ${seconds}s)"
+        if ((SECONDS >= deadline)); then
+            e2e__check_failed "$what (not within ${seconds}s)"
+            return 1
+        fi
         sleep 0.2
     done
     E2E_CHECKS=$((E2E_CHECKS + 1))
@@ -77,8 +92,30 @@ e2e_wait_until() {
 e2e_not() { ! "$@"; }
 
 e2e_done() {
+    if ((${#E2E_FAILED[@]})); then
+        e2e_fail "$E2E_NAME: ${#E2E_FAILED[@]} check(s) failed, $E2E_CHECKS passed: $(printf '\n  %s' "${E2E_FAILED[@]}")"
+    fi
     e2e_log "$E2E_NAME: all $E2E_CHECKS checks passed"
     exit 0
+}
+
+# e2e_cannot_run REASON: the machine cannot host the test: a skip (77), but a failure under CI,
+# where every test must run.
+e2e_cannot_run() {
+    if [[ ${CI:-} == true ]]; then
+        echo "$E2E_NAME: FAILED: cannot run under CI: $1" >&2
+        exit 1
+    fi
+    echo "$E2E_NAME: skipped: $1" >&2
+    exit 77
+}
+
+# e2e_require PROGRAM...: each program must be installed (scripts/packages.txt lists them).
+e2e_require() {
+    local program
+    for program in "$@"; do
+        command -v "$program" >/dev/null || e2e_cannot_run "$program is not installed"
+    done
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -89,14 +126,8 @@ e2e_done() {
 e2e_enter_namespace() {
     if [[ ${E2E_IN_NAMESPACE:-} != 1 ]]; then
         local unshare=(unshare --net --mount --uts --pid --fork --kill-child --mount-proc)
-        if [[ $EUID -ne 0 ]]; then
-            echo "$E2E_NAME: skipped: a private network namespace needs root" >&2
-            exit 77
-        fi
-        if ! "${unshare[@]}" true 2>/dev/null; then
-            echo "$E2E_NAME: skipped: unshare cannot make private namespaces here" >&2
-            exit 77
-        fi
+        [[ $EUID -eq 0 ]] || e2e_cannot_run "a private network namespace needs root"
+        "${unshare[@]}" true 2>/dev/null || e2e_cannot_run "unshare cannot make private namespaces here"
         E2E_IN_NAMESPACE=1 exec "${unshare[@]}" -- bash "$E2E_SCRIPT" "$@"
     fi
     E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/pironea-e2e.XXXXXX")
@@ -192,16 +223,31 @@ e2e_stop() {
     return 0
 }
 
+# The processes that started ones started in turn (a session bus, services it started on
+# demand, Xwayland): the namespace has only those left besides this shell.
+e2e__end_the_rest() {
+    local entry pid
+    for entry in /proc/[0-9]*; do
+        pid=${entry#/proc/}
+        ((pid != $$ && pid != BASHPID)) && kill -KILL "$pid" 2>/dev/null
+    done
+    sleep 0.2
+    return 0
+}
+
 e2e__cleanup() {
     local status=$?
     trap - EXIT
     if ((status != 0)); then
         e2e_screenshot "failure-screen" 2>/dev/null
+        # What the desktop's own tools tell, where a desktop says (e2e_desktop_logs).
+        declare -F e2e_desktop_logs >/dev/null && e2e_desktop_logs 2>/dev/null
     fi
     local i
     for ((i = ${#E2E_STARTED[@]} - 1; i >= 0; i--)); do
         e2e_stop "${E2E_STARTED[i]}"
     done
+    e2e__end_the_rest
     if ((status != 0)); then
         cp -r "$E2E_WORK/logs" "$E2E_WORK/harness.log" "$E2E_ARTIFACT_DIR/" 2>/dev/null
         [[ -n ${E2E_PROGRAM_DIR:-} ]] && e2e_keep_program_files
@@ -285,12 +331,16 @@ e2e_start_desktop() {
 # socket is to the network namespace): no other X server on the machine can clash with it,
 # and nothing of it outlives the namespace.
 e2e_start_display() {
-    mkdir -p /tmp/.X11-unix
-    mount -t tmpfs -o mode=1777 e2e-x11 /tmp/.X11-unix || e2e_fail "private X socket folder"
+    e2e__private_x11_sockets
     export DISPLAY=:90
     e2e__spawn xvfb Xvfb "$DISPLAY" -nolock -screen 0 "${E2E_SCREEN}x24" -nolisten tcp -noreset
     e2e_wait_until 30 "Xvfb answers on $DISPLAY" xdpyinfo -display "$DISPLAY"
     e2e__spawn window-maps xev -root -event substructure
+}
+
+e2e__private_x11_sockets() {
+    mkdir -p /tmp/.X11-unix
+    mount -t tmpfs -o mode=1777 e2e-x11 /tmp/.X11-unix || e2e_fail "private X socket folder"
 }
 
 e2e_start_window_manager() {
@@ -597,9 +647,14 @@ e2e_images_differ() {
 }
 
 # e2e_screenshot NAME [WINDOW]: NAME.png under the artefacts, of the window with its frame,
-# or of the screen.
+# or of the screen (on sway always the screen).
 e2e_screenshot() {
     local file=$E2E_ARTIFACT_DIR/$1.png target=root
+    if [[ ${E2E_DESKTOP:-} == sway ]]; then
+        e2e_as_user grim - >"$file" || return 1
+        e2e_log "screenshot: $file"
+        return 0
+    fi
     [[ -n ${2:-} ]] && target=$(e2e_window_frame "$2")
     import -window "$target" "$file" || return 1
     e2e_log "screenshot: $file"
@@ -675,11 +730,14 @@ e2e_install_program() {
     [[ -x ${1:-} ]] || e2e_fail "no program to install: ${1:-}"
     E2E_PROGRAM_DIR=${2:-$(mktemp -d "$E2E_WORK/program.XXXX")}
     cp "$1" "$E2E_PROGRAM_DIR/"
+    # The program keeps its files beside itself, also when it runs as the session user.
+    [[ -n ${E2E_AS_USER[*]:-} ]] && chown "$E2E_USER_ID:$E2E_USER_ID" "$E2E_PROGRAM_DIR"
     E2E_PROGRAM=$E2E_PROGRAM_DIR/$(basename "$1")
 }
 
 # e2e_launch_program [ARGUMENTS...]: starts the installed program in its folder on the
-# desktop; E2E_PROGRAM_PID is its process, its output goes to E2E_PROGRAM_DIR/stdout.log and
+# desktop, as the session user where there is one (E2E_AS_USER, sni.sh, which execs it);
+# E2E_PROGRAM_PID is its process, its output goes to E2E_PROGRAM_DIR/stdout.log and
 # stderr.log, and its exit code to exit-code once it ends.
 e2e_launch_program() {
     local dir=$E2E_PROGRAM_DIR name
@@ -692,7 +750,7 @@ e2e_launch_program() {
         "$@" >stdout.log 2>stderr.log &
         echo $! >pid
         wait $!
-        echo $? >exit-code' program "$dir" "$E2E_PROGRAM" "$@"
+        echo $? >exit-code' program "$dir" "${E2E_AS_USER[@]}" "$E2E_PROGRAM" "$@"
     e2e_wait_until 30 "the program has started" test -s "$dir/pid"
     E2E_PROGRAM_PID=$(<"$dir/pid")
     # Stopped before its wrapper, which then notes the exit code.
