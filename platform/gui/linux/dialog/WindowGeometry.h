@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/core/WinDef.h"
-#include "platform/gui/WinUser.h"
-
 class QWidget;
 
 // Placement of top-level windows in screen coordinates. Rectangles include the frame that
@@ -13,12 +10,12 @@ namespace WindowGeometry {
 // (Wayland): positions are then the program's own bookkeeping only.
 bool CanPlaceWindows();
 
-RECT GetWindowRect(const QWidget& window);
-// Z-order is never changed: every caller keeps it.
-void SetWindowPos(QWidget& window, int x, int y, int cx, int cy, UINT flags);
 // Centred in the available area of the primary screen, kept inside it.
 void CenterWindow(QWidget& window);
-void ShowWindow(QWidget& window, int showCommand);
-void SetForegroundWindow(QWidget& window);
+
+// A window placed wholly outside every screen is kept unmapped while it counts as visible:
+// window managers pull new windows back into view, and the frame, unknown before the first
+// map, would show at the screen's edge.
+void KeepOffScreenUnmapped(QWidget& window);
 
 } // namespace WindowGeometry
