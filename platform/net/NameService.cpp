@@ -4,6 +4,7 @@
 #include "platform/core/ThreadStop.h"
 #include "platform/net/NetTestSeams.h"
 
+#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
@@ -24,20 +25,36 @@ IPv4Address ToAddress(const sockaddr* address) {
     return bytes;
 }
 
-std::vector<IPv4Address> SystemResolve(const char* name) {
+using AddressList = std::unique_ptr<addrinfo, decltype(&freeaddrinfo)>;
+
+// The resolver's answer for `name` in `family`, one entry per address; null when it has none.
+AddressList Lookup(const char* name, int family) {
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = family;
     hints.ai_socktype = SOCK_STREAM; // one entry per address, not one per socket type
     addrinfo* found = nullptr;
     if (getaddrinfo(name, nullptr, &hints, &found) != 0)
-        return {};
-    const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> owner(found, &freeaddrinfo);
+        found = nullptr;
+    return AddressList(found, &freeaddrinfo);
+}
+
+std::vector<IPv4Address> SystemResolve(const char* name) {
+    const AddressList found = Lookup(name, AF_INET);
     std::vector<IPv4Address> addresses;
-    for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
+    for (const addrinfo* entry = found.get(); entry; entry = entry->ai_next) {
         if (entry->ai_family == AF_INET && entry->ai_addr)
             addresses.push_back(ToAddress(entry->ai_addr));
     }
     return addresses;
+}
+
+std::string NumericText(const sockaddr* address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* bytes =
+        address->sa_family == AF_INET6
+            ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr)
+            : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(address)->sin_addr);
+    return inet_ntop(address->sa_family, bytes, text, sizeof text) ? text : "";
 }
 
 std::vector<IPv4Address> SystemInterfaceAddresses() {
@@ -94,4 +111,18 @@ std::vector<IPv4Address> NameService::ResolveIPv4(const char* name) {
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
     }
+}
+
+std::vector<std::string> NameService::ResolveForConnection(const char* name) {
+    if (!name || ThreadStop::Requested())
+        return {};
+    const AddressList found = Lookup(name, AF_UNSPEC);
+    std::vector<std::string> addresses;
+    for (const addrinfo* entry = found.get(); entry; entry = entry->ai_next) {
+        const bool known = entry->ai_family == AF_INET || entry->ai_family == AF_INET6;
+        if (known && entry->ai_addr)
+            addresses.push_back(NumericText(entry->ai_addr));
+    }
+    std::erase(addresses, std::string());
+    return addresses;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 // An IPv4 address as four bytes in network order.
@@ -19,5 +20,11 @@ void GetHostName(char* buffer, int size);
 // once on a thread asked to stop (ThreadStop), which looks nothing up.
 // Throws CMemoryException when memory runs out.
 std::vector<IPv4Address> ResolveIPv4(const char* name);
+
+// The addresses to connect to `name` at, IPv4 and IPv6, loopback included, in the resolver's
+// order, as numeric texts ("192.0.2.1", "2001:db8::1"); empty when it does not resolve, and at
+// once on a thread asked to stop. Bounded by the resolver's own time-outs. Throws
+// std::bad_alloc when memory runs out.
+std::vector<std::string> ResolveForConnection(const char* name);
 
 } // namespace NameService
