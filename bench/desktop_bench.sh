@@ -141,16 +141,19 @@ startup_ms() {
     echo $(((first_us - start_us) / 1000))
 }
 
-# count_idle NAME PID: counts the context switches, voluntary and not, and the CPU time
-# (task-clock, in nanoseconds: clock ticks of 10 ms would round a check cycle to nothing) of
-# all the threads of a process over the idle stretch, those that end in it included (the
-# threads' own counts in /proc go with them), into idle-NAME; runs in the background.
+# count_idle NAME PID: counts the wake-ups and the CPU time of all the threads of a process
+# over the idle stretch, those that end in it included (the threads' own counts in /proc go
+# with them), into idle-NAME; runs in the background. A wake-up is a switch away from a thread
+# that goes to sleep (or ends), so it is woken once per count; a thread preempted while it
+# runs (state R+, 0x100) is not woken, and counting it would measure the machine's load. CPU
+# is task-clock: clock ticks of 10 ms would round a check cycle to nothing.
 count_idle() {
-    perf stat -x, -e context-switches,task-clock -o "$E2E_WORK/idle-$1" -p "$2" -- \
+    perf stat -x, -o "$E2E_WORK/idle-$1" -e task-clock \
+        -e sched:sched_switch --filter 'prev_state != 0 && prev_state < 256' -p "$2" -- \
         sleep "$IDLE_SECONDS" &
 }
 
-wake_ups() { awk -F, '$3 == "context-switches" {print $1 ~ /^[0-9]+$/ ? $1 : 0}' "$E2E_WORK/idle-$1"; }
+wake_ups() { awk -F, '$3 == "sched:sched_switch" {print $1 ~ /^[0-9]+$/ ? $1 : 0}' "$E2E_WORK/idle-$1"; }
 
 # CPU microseconds of the stretch; perf gives task-clock in milliseconds with a fraction.
 cpu_us() { awk -F, '$3 == "task-clock" {printf "%d\n", $1 ~ /^[0-9.]+$/ ? $1 * 1000 : 0}' "$E2E_WORK/idle-$1"; }
