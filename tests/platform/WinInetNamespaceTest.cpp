@@ -92,7 +92,8 @@ std::string OpenAndRead(const std::string& url) {
 }
 
 // Runs in the death test's child: sets up the namespaces, then prints what `body` says.
-[[noreturn]] void RunInPrivateHost(const char* hostsFile, const std::function<std::string()>& body) {
+[[noreturn]] void RunInPrivateHost(const char* hostsFile,
+                                   const std::function<std::string()>& body) {
     if (unshare(CLONE_NEWNS | CLONE_NEWNET) != 0)
         Fail("unshare");
     // Nothing mounted here may reach the machine's own mount table.
@@ -168,10 +169,10 @@ TEST_F(NamedHost, OpensOnAThreadThatCanStartNoOther) {
 // Only the first host's address is handed over: a redirect to another host reaches that
 // host, looked up in its turn, with its own name in the request.
 TEST_F(NamedHost, ARedirectToAnotherHostReachesThatHost) {
-    EXPECT_EXIT(RunInPrivateHost("127.0.0.1 check.example other.example\n",
-                                 FollowARedirectToAnotherHost),
-                testing::ExitedWithCode(0),
-                "opened=1 page=\\[other page\\] host=\\[other\\.example:[0-9]+\\]");
+    EXPECT_EXIT(
+        RunInPrivateHost("127.0.0.1 check.example other.example\n", FollowARedirectToAnotherHost),
+        testing::ExitedWithCode(0),
+        "opened=1 page=\\[other page\\] host=\\[other\\.example:[0-9]+\\]");
 }
 
 TEST_F(NamedHost, ANameThatDoesNotResolveFailsToOpenAndConnectsNowhere) {
