@@ -13,6 +13,7 @@
 #include "worker/CGetIPAddressThread.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -140,6 +141,10 @@ BOOL CChildDlg::OnCheckDone() {
         UpdateData(FALSE);
         return TRUE;
     } catch (const CException&) {
+        return FALSE;
+    } catch (const std::bad_alloc&) {
+        // As CMemoryException: memory ran out in a step that does not say so in the framework's
+        // terms (a history line's text is made with the standard library).
         return FALSE;
     }
 }

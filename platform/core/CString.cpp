@@ -73,8 +73,8 @@ void CString::Assign(std::string_view bytes) {
         m_bytes.clear();
         return;
     }
-    MemoryFault::Check();
     try {
+        MemoryFault::Allocating();
         m_bytes.assign(bytes);
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
@@ -82,7 +82,14 @@ void CString::Assign(std::string_view bytes) {
 }
 
 bool CString::MakeUpper() {
-    std::string upper = m_bytes;
+    // A working copy, so that a text found ill-formed half-way is left as it was.
+    std::string upper;
+    try {
+        MemoryFault::Allocating();
+        upper = m_bytes;
+    } catch (const std::bad_alloc&) {
+        throw CMemoryException();
+    }
     for (std::size_t pos = 0; pos < upper.size();) {
         if (!Cp932::IsLeadByte(ByteAt(upper, pos))) {
             UpperOneByte(upper[pos]);
@@ -96,7 +103,7 @@ bool CString::MakeUpper() {
         upper[pos + 1] = static_cast<char>(code & 0xFF);
         pos += 2;
     }
-    Assign(upper);
+    m_bytes.swap(upper);
     return true;
 }
 
@@ -144,8 +151,8 @@ void CString::Format(const char* format, ...) {
     va_end(sizing);
     std::string formatted;
     if (length > 0) {
-        MemoryFault::Check();
         try {
+            MemoryFault::Allocating();
             formatted.resize(static_cast<std::size_t>(length));
         } catch (const std::bad_alloc&) {
             va_end(args);
@@ -160,8 +167,8 @@ void CString::Format(const char* format, ...) {
 CString& CString::operator+=(const CString& tail) {
     if (!tail.IsEmpty()) {
         std::string joined;
-        MemoryFault::Check();
         try {
+            MemoryFault::Allocating();
             joined.reserve(m_bytes.size() + tail.m_bytes.size());
         } catch (const std::bad_alloc&) {
             throw CMemoryException();

@@ -26,7 +26,8 @@ public:
     char GetAt(int index) const { return m_bytes.at(static_cast<std::size_t>(index)); }
 
     // Small letters become capitals: a-z, full-width Latin, Greek and Cyrillic. Returns false,
-    // leaving the text as it was, when a lead byte is not followed by a trail byte.
+    // leaving the text as it was, when a lead byte is not followed by a trail byte; throws
+    // CMemoryException, leaving it as it was, when memory runs out.
     bool MakeUpper();
 
     // Byte position of the first match at a character boundary at or after `start`; -1 when

@@ -1,6 +1,10 @@
 #include "platform/gui/CButton.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/gui/DialogWindow.h"
+
+#include <new>
+#include <string>
 
 BOOL CButton::SubclassDlgItem(int id, DialogWindow& parent) {
     if (m_pParent || !parent.HasControl(id))
@@ -16,5 +20,12 @@ void CButton::SetWindowText(const char* text) {
 }
 
 void CButton::GetWindowText(CString& text) const {
-    text = m_pParent ? CString(m_pParent->GetDlgItemText(m_nID)) : CString();
+    std::string caption;
+    try {
+        if (m_pParent)
+            caption = m_pParent->GetDlgItemText(m_nID);
+    } catch (const std::bad_alloc&) {
+        throw CMemoryException();
+    }
+    text = CString(caption);
 }

@@ -13,7 +13,8 @@ public:
     BOOL SubclassDlgItem(int id, DialogWindow& parent);
     bool IsAttached() const { return m_pParent != nullptr; }
 
-    // Nothing happens while the object is not bound.
+    // Nothing happens while the object is not bound. The caption stays as it was when memory
+    // runs out; a read then throws CMemoryException.
     void SetWindowText(const char* text);
     void GetWindowText(CString& text) const;
 

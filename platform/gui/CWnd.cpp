@@ -7,6 +7,7 @@
 #include "platform/thread/UiQueue.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -169,6 +170,8 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
         DoDataExchange(&dx);
     } catch (const CException&) {
         return FALSE;
+    } catch (const std::bad_alloc&) {
+        return FALSE; // as CMemoryException, from an exchange that did not turn it into one
     }
     return TRUE;
 }

@@ -49,7 +49,7 @@ public:
     BOOL OpenClipboard();
 
     // TRUE: the controls into the members; FALSE: the members into the controls. FALSE when a
-    // transfer fails.
+    // transfer fails, for want of memory too (the exchanges before it keep their effect).
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     // Hides the window, sends WM_DESTROY and lets the handle go; what was queued for it and its

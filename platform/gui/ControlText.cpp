@@ -1,5 +1,6 @@
 #include "platform/gui/ControlText.h"
 
+#include "platform/core/MemoryFault.h"
 #include "platform/gui/QtText.h"
 
 #include <QAbstractButton>
@@ -53,16 +54,20 @@ bool UserCanEdit(const QWidget& widget) {
 } // namespace
 
 void ControlText::Set(QWidget& widget, std::string_view cp932) {
+    MemoryFault::Allocating();
     const bool multiLine = qobject_cast<QPlainTextEdit*>(&widget) != nullptr;
     const QString shown = multiLine ? QtText::FromCp932Lines(cp932) : QtText::FromCp932(cp932);
-    widget.setProperty(kBytesProperty,
-                       QByteArray(cp932.data(), static_cast<qsizetype>(cp932.size())));
+    const QByteArray bytes(cp932.data(), static_cast<qsizetype>(cp932.size()));
     // Only a text the user can change needs its shown form kept, to notice an edit.
-    widget.setProperty(kShownProperty, UserCanEdit(widget) ? QVariant(shown) : QVariant());
+    const QVariant shownForm = UserCanEdit(widget) ? QVariant(shown) : QVariant();
+    // Everything is made before the widget changes; the bytes go in first.
+    widget.setProperty(kBytesProperty, bytes);
+    widget.setProperty(kShownProperty, shownForm);
     Show(widget, shown);
 }
 
 std::string ControlText::Get(const QWidget& widget) {
+    MemoryFault::Allocating();
     const QVariant bytes = widget.property(kBytesProperty);
     // A read-only history of thousands of lines is never converted back just to be compared.
     if (bytes.isValid() && !UserCanEdit(widget))

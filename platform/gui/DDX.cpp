@@ -1,6 +1,10 @@
 #include "platform/gui/DDX.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/gui/DialogWindow.h"
+
+#include <new>
+#include <string>
 
 namespace {
 
@@ -20,10 +24,17 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CButton& rControl) {
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
     DialogWindow& dialog = PrepareCtrl(pDX, nIDC);
-    if (pDX->m_bSaveAndValidate)
-        value = CString(dialog.GetDlgItemText(nIDC));
-    else
-        dialog.SetDlgItemText(nIDC, value.View());
+    if (pDX->m_bSaveAndValidate) {
+        std::string text;
+        try {
+            text = dialog.GetDlgItemText(nIDC);
+        } catch (const std::bad_alloc&) {
+            throw CMemoryException();
+        }
+        value = CString(text);
+    } else if (!dialog.SetDlgItemText(nIDC, value.View())) {
+        throw CMemoryException(); // the control exists: only memory can have failed
+    }
 }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {

@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QEventLoop>
 
+#include <new>
+
 std::unique_ptr<DialogWindow> DialogWindow::Create(UINT templateId, bool owned,
                                                    DialogEvents events) {
     const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
@@ -34,7 +36,11 @@ BOOL DialogWindow::SetDlgItemText(int id, std::string_view cp932) {
     QWidget* control = m_widget->Control(id);
     if (!control)
         return FALSE;
-    ControlText::Set(*control, cp932);
+    try {
+        ControlText::Set(*control, cp932);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -57,7 +63,10 @@ UINT DialogWindow::IsDlgButtonChecked(int id) const {
 }
 
 void DialogWindow::SetWindowText(std::string_view cp932) {
-    ControlText::Set(*m_widget, cp932);
+    try {
+        ControlText::Set(*m_widget, cp932);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 std::string DialogWindow::GetWindowText() const {

@@ -25,13 +25,17 @@ public:
     DialogWindow& operator=(const DialogWindow&) = delete;
 
     bool HasControl(int id) const;
-    // FALSE, and an empty text, for an id without a control.
+    // FALSE, and an empty text, for an id without a control. FALSE too when memory ran out;
+    // the control then keeps its text (ControlText).
     BOOL SetDlgItemText(int id, std::string_view cp932);
+    // Throws std::bad_alloc when memory runs out.
     std::string GetDlgItemText(int id) const;
     BOOL CheckDlgButton(int id, UINT check);
     UINT IsDlgButtonChecked(int id) const;
 
+    // The title stays as it was when memory runs out.
     void SetWindowText(std::string_view cp932);
+    // Throws std::bad_alloc when memory runs out.
     std::string GetWindowText() const;
     void SetIcon(HICON icon);
 

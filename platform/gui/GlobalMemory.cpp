@@ -1,6 +1,5 @@
 #include "platform/gui/GlobalMemory.h"
 
-#include "platform/core/Exceptions.h"
 #include "platform/core/MemoryFault.h"
 
 #include <new>
@@ -13,10 +12,8 @@ struct GlobalBlock {
 
 HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
     try {
-        MemoryFault::Check();
+        MemoryFault::Allocating();
         return new GlobalBlock{std::vector<char>(bytes), 0};
-    } catch (const CMemoryException&) {
-        return nullptr;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

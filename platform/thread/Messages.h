@@ -17,8 +17,9 @@ inline constexpr UINT WM_QUIT = 0x0012; // wParam: the thread's exit code
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_TIMER = 0x0113; // wParam: the timer's id
 
-// Both queue the message and return at once. FALSE when the thread or window is gone, and
-// on a thread that has been stopped: a stopped thread posts nothing.
+// Both queue the message and return at once. FALSE when the thread or window is gone, when
+// memory for the queue's entry ran out, and on a thread that has been stopped: a stopped
+// thread posts nothing.
 BOOL PostThreadMessage(DWORD idThread, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 

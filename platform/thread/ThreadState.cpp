@@ -1,7 +1,10 @@
 #include "platform/thread/ThreadState.h"
 
+#include "platform/core/MemoryFault.h"
+
 #include <atomic>
 #include <map>
+#include <new>
 
 namespace {
 
@@ -52,7 +55,12 @@ BOOL ThreadState::Post(const MSG& msg) {
         std::lock_guard lock(m_queueMutex);
         if (m_closed)
             return FALSE;
-        m_messages.push_back(msg);
+        try {
+            MemoryFault::Allocating();
+            m_messages.push_back(msg);
+        } catch (const std::bad_alloc&) {
+            return FALSE; // no room in the queue: the message is not posted
+        }
     }
     m_queueReady.notify_one();
     return TRUE;

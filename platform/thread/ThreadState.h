@@ -27,6 +27,7 @@ public:
     // Run first thing on the new thread: binds the stop flag and makes this state current.
     void BindToThisThread();
 
+    // FALSE when the thread takes no more messages, or memory ran out.
     BOOL Post(const MSG& msg);
     // Waits for the next message; false once the thread is stopped.
     bool Get(MSG& msg);

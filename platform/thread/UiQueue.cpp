@@ -1,5 +1,6 @@
 #include "platform/thread/UiQueue.h"
 
+#include "platform/core/MemoryFault.h"
 #include "platform/thread/ThreadState.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <utility>
 
 namespace {
@@ -155,6 +157,20 @@ bool UiQueue::RunUntil(const std::function<bool()>& done, std::chrono::milliseco
     }
 }
 
+namespace {
+
+// A loop that cannot be woken for want of memory takes the message at its next round.
+void Wake(const WakeCallback& wake) {
+    if (!wake)
+        return;
+    try {
+        (*wake)();
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+} // namespace
+
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Queue& queue = TheQueue();
     WakeCallback wake;
@@ -162,14 +178,18 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         std::lock_guard lock(queue.mutex);
         if (!queue.windows.contains(hWnd))
             return FALSE;
-        queue.messages.push_back({hWnd, message, wParam, lParam});
+        try {
+            MemoryFault::Allocating();
+            queue.messages.push_back({hWnd, message, wParam, lParam});
+        } catch (const std::bad_alloc&) {
+            return FALSE; // no room in the queue: the message is not posted
+        }
         wake = queue.wake;
         return TRUE;
     });
     if (posted) {
         queue.posted.notify_all();
-        if (wake)
-            (*wake)();
+        Wake(wake);
     }
     return posted;
 }
@@ -182,11 +202,15 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse) {
         if (!queue.windows.contains(hWnd))
             return 0;
         const std::chrono::milliseconds interval(uElapse);
-        queue.timers[{hWnd, nIDEvent}] = {interval, Clock::now() + interval};
+        try {
+            MemoryFault::Allocating();
+            queue.timers[{hWnd, nIDEvent}] = {interval, Clock::now() + interval};
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
         wake = queue.wake;
     }
-    if (wake)
-        (*wake)();
+    Wake(wake);
     return nIDEvent;
 }
 

@@ -41,6 +41,6 @@ bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit
 
 // A timer of the window: WM_TIMER with wParam `nIDEvent` every `uElapse` milliseconds, counted
 // from each tick's delivery. Setting a timer that exists restarts it. 0 when the window is
-// gone.
+// gone or memory ran out.
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse);
 BOOL KillTimer(HWND hWnd, UINT_PTR nIDEvent);

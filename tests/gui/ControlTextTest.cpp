@@ -1,4 +1,5 @@
 #include "platform/core/CString.h"
+#include "platform/core/MemoryFault.h"
 #include "platform/gui/CButton.h"
 #include "platform/gui/ControlText.h"
 #include "platform/gui/DDX.h"
@@ -115,6 +116,73 @@ TEST_F(ControlTexts, DataExchangeWithAMissingControlFails) {
     CString text;
     CDataExchange exchange(*m_window, TRUE);
     EXPECT_THROW(DDX_Text(&exchange, 4711, text), CUserException);
+}
+
+std::string History(int lines, int first = 0) {
+    std::string history;
+    for (int n = first; n < first + lines; ++n)
+        history += HistoryLine(n);
+    return history;
+}
+
+// Memory runs out at one allocation of a transfer of a full history (about 300 KB), each in
+// turn: the exchange throws the platform's CMemoryException, and what it was to replace stays
+// as it was, the member on a read, the control (its bytes and what it shows) on a write.
+TEST_F(ControlTexts, AHistoryTransferThatRunsOutOfMemoryThrowsAndReplacesNothing) {
+    const std::string shown = History(4096);
+    const std::string kept = HistoryLine(9999) + History(4095);
+    ASSERT_GT(shown.size(), 280'000u);
+    auto& edit = static_cast<QPlainTextEdit&>(Control(IDC_EDIT_HISTORY));
+    for (BOOL bSaveAndValidate : {TRUE, FALSE}) {
+        int failures = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE((bSaveAndValidate ? "read, allocation " : "write, allocation ") +
+                         std::to_string(n));
+            ASSERT_TRUE(m_window->SetDlgItemText(IDC_EDIT_HISTORY, shown));
+            CString member(kept);
+            CDataExchange exchange(*m_window, bSaveAndValidate);
+            MemoryFault::FailNthAllocation(n);
+            bool thrown = false;
+            try {
+                DDX_Text(&exchange, IDC_EDIT_HISTORY, member);
+            } catch (const CMemoryException&) {
+                thrown = true;
+            }
+            const bool failed = !MemoryFault::NthAllocationPending();
+            MemoryFault::Disarm();
+            EXPECT_EQ(thrown, failed);
+            if (!failed) {
+                EXPECT_EQ(member.View(), bSaveAndValidate ? shown : kept);
+                EXPECT_EQ(m_window->GetDlgItemText(IDC_EDIT_HISTORY),
+                          bSaveAndValidate ? shown : kept);
+                break;
+            }
+            ++failures;
+            EXPECT_EQ(member.View(), kept);
+            EXPECT_EQ(m_window->GetDlgItemText(IDC_EDIT_HISTORY), shown);
+            EXPECT_EQ(edit.document()->findBlockByNumber(0).text().left(20),
+                      QStringLiteral("2024/05/06 07:08:0 :"));
+            ASSERT_LT(n, 10);
+        }
+        EXPECT_EQ(failures, bSaveAndValidate ? 2 : 1); // the control's bytes, the member's copy
+    }
+}
+
+// A caption that cannot be set stays as it was; reading one back throws CMemoryException.
+TEST_F(ControlTexts, ACaptionThatRunsOutOfMemoryStaysAsItWas) {
+    CButton button;
+    ASSERT_TRUE(button.SubclassDlgItem(IDOK, *m_window));
+    button.SetWindowText("before");
+    MemoryFault::FailNthAllocation(1);
+    button.SetWindowText("after");
+    EXPECT_FALSE(MemoryFault::NthAllocationPending());
+    CString caption;
+    MemoryFault::FailNthAllocation(1);
+    EXPECT_THROW(button.GetWindowText(caption), CMemoryException);
+    MemoryFault::Disarm();
+    button.GetWindowText(caption);
+    EXPECT_EQ(caption.View(), "before");
+    EXPECT_EQ(static_cast<QAbstractButton&>(Control(IDOK)).text(), QStringLiteral("before"));
 }
 
 } // namespace

@@ -3,7 +3,15 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/MemoryFault.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
 
 namespace {
 
@@ -62,5 +70,73 @@ TEST(CString, ArmedMemoryFaultFailsEveryNonEmptyAllocation) {
     MemoryFault::Disarm();
     EXPECT_EQ(kept.View(), "kept");
 }
+
+TEST(CString, MemoryFaultCanFailOnlyTheNthAllocationFromNow) {
+    CString kept("kept");
+    const CString tail("+");
+    MemoryFault::FailNthAllocation(3);
+    EXPECT_NO_THROW(CString("first"));
+    EXPECT_NO_THROW(CString(""));  // no allocation
+    EXPECT_NO_THROW(kept += tail); // the second
+    EXPECT_TRUE(MemoryFault::NthAllocationPending());
+    EXPECT_THROW(kept.Format("%d", 3), CMemoryException);
+    EXPECT_FALSE(MemoryFault::NthAllocationPending());
+    EXPECT_NO_THROW(CString("fourth"));
+    EXPECT_EQ(kept.View(), "kept+");
+}
+
+// The working copy is the one allocation of an upper-casing; when it cannot be had, the text
+// stays as it was and the platform's out-of-memory exception says why.
+TEST(CString, MakeUpperThatRunsOutOfMemoryThrowsAndLeavesTheText) {
+    CString text("address: \x82\x81");
+    MemoryFault::FailNthAllocation(1);
+    EXPECT_THROW(text.MakeUpper(), CMemoryException);
+    EXPECT_FALSE(MemoryFault::NthAllocationPending());
+    EXPECT_EQ(text.View(), "address: \x82\x81");
+
+    MemoryFault::FailNthAllocation(2);
+    EXPECT_TRUE(text.MakeUpper());
+    EXPECT_TRUE(MemoryFault::NthAllocationPending()); // one allocation only
+    MemoryFault::Disarm();
+    EXPECT_EQ(text.View(), "ADDRESS: \x82\x60");
+}
+
+// Not built with the sanitizers, whose shadow memory takes no cap on the address space.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Caps the process's address space at what it uses now plus `spare` bytes.
+bool CapAddressSpace(std::size_t spare) {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    const bool read = statm && std::fscanf(statm, "%lu", &pages) == 1;
+    if (statm)
+        std::fclose(statm);
+    const rlimit limit{pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE)) + spare,
+                       RLIM_INFINITY};
+    return read && setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// The same without the seam: the system's allocator refuses the working copy of a 64 MB text,
+// and std::bad_alloc leaves MakeUpper as the platform's exception.
+TEST(CStringDeathTest, MakeUpperOutOfTheSystemsMemoryThrowsCMemoryException) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::size_t size = std::size_t{64} << 20;
+            CString text(std::string(size, 'a'));
+            if (!CapAddressSpace(16 << 20))
+                std::_Exit(5);
+            int code = 1;
+            try {
+                text.MakeUpper();
+            } catch (const CMemoryException&) {
+                code = text.GetLength() == static_cast<int>(size) && text.GetAt(0) == 'a' ? 0 : 3;
+            } catch (const std::bad_alloc&) {
+                code = 4;
+            }
+            std::_Exit(code);
+        },
+        testing::ExitedWithCode(0), "");
+}
+#endif
 
 } // namespace

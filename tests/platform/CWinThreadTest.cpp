@@ -1,5 +1,6 @@
 #include "platform/thread/CWinThread.h"
 
+#include "platform/core/MemoryFault.h"
 #include "platform/thread/ThreadStartFault.h"
 #include "platform/thread/UiQueue.h"
 
@@ -107,6 +108,23 @@ TEST(CWinThread, RunsPostedMessagesInOrderUntilQuitThenDeletesItself) {
     expected.insert(expected.end(), {"exit 7", "deleted"});
     EXPECT_EQ(journal.Events(), expected);
     EXPECT_FALSE(PostThreadMessage(id, WM_RECORD, 0, 0));
+}
+
+// A post for which the thread's queue has no room is refused; the queue goes on as before.
+TEST(CWinThread, APostThatRunsOutOfMemoryReturnsFalse) {
+    Journal journal;
+    auto* thread = new CJournalThread(journal);
+    ASSERT_TRUE(thread->CreateThread(0, 0, nullptr));
+    const DWORD id = thread->m_nThreadID;
+    EXPECT_TRUE(PostThreadMessage(id, WM_RECORD, 1, 0));
+    MemoryFault::FailNthAllocation(1);
+    EXPECT_FALSE(PostThreadMessage(id, WM_RECORD, 2, 0));
+    EXPECT_FALSE(MemoryFault::NthAllocationPending());
+    EXPECT_TRUE(PostThreadMessage(id, WM_RECORD, 3, 0));
+    EXPECT_TRUE(PostThreadMessage(id, WM_QUIT, 0, 0));
+    ASSERT_TRUE(journal.WaitFor("deleted"));
+    EXPECT_EQ(journal.Events(),
+              (std::vector<std::string>{"init", "record 1", "record 3", "exit 0", "deleted"}));
 }
 
 TEST(CWinThread, EndsWithoutItsLoopWhenInitInstanceFails) {

@@ -1,9 +1,12 @@
 #include "platform/thread/UiQueue.h"
 
+#include "platform/core/MemoryFault.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -134,6 +137,40 @@ TEST_F(UiQueueTest, PostingAndSettingATimerWakeTheDispatchingLoop) {
     EXPECT_EQ(m_log, std::vector<std::string>{"a note 1"});
     ASSERT_TRUE(next.has_value());
     EXPECT_GT(*next, UiQueue::Clock::now() + 30s);
+}
+
+// A post for which the queue has no room is refused, from any thread, and nothing of it is
+// delivered; the queue goes on as before.
+TEST_F(UiQueueTest, APostThatRunsOutOfMemoryReturnsFalse) {
+    HWND a = Window("a");
+    EXPECT_TRUE(PostMessage(a, WM_NOTE, 1, 0));
+    MemoryFault::FailNthAllocation(1);
+    std::thread([&] { EXPECT_FALSE(PostMessage(a, WM_NOTE, 2, 0)); }).join();
+    EXPECT_FALSE(MemoryFault::NthAllocationPending());
+    EXPECT_TRUE(PostMessage(a, WM_NOTE, 3, 0));
+    UiQueue::DispatchPostedMessages();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"a note 1", "a note 3"}));
+}
+
+// A loop that cannot be woken for want of memory still finds the message at its next round:
+// the post has succeeded.
+TEST_F(UiQueueTest, AWakeThatRunsOutOfMemoryLeavesTheMessageQueued) {
+    HWND a = Window("a");
+    UiQueue::SetWakeCallback([] { throw std::bad_alloc(); });
+    EXPECT_TRUE(PostMessage(a, WM_NOTE, 1, 0));
+    EXPECT_TRUE(UiQueue::HasPostedMessage(a, WM_NOTE));
+    EXPECT_EQ(SetTimer(a, 4, 60000), 4u);
+    UiQueue::DispatchPostedMessages();
+    EXPECT_EQ(m_log, std::vector<std::string>{"a note 1"});
+}
+
+// A timer for which there is no room is not set: 0, as for a window that is gone.
+TEST_F(UiQueueTest, ATimerThatRunsOutOfMemoryIsNotSet) {
+    HWND a = Window("a");
+    MemoryFault::FailNthAllocation(1);
+    EXPECT_EQ(SetTimer(a, 5, 1), 0u);
+    EXPECT_FALSE(MemoryFault::NthAllocationPending());
+    EXPECT_FALSE(KillTimer(a, 5));
 }
 
 } // namespace

@@ -222,6 +222,42 @@ TEST_F(ProbeTest, ExceptionWhileOpeningKeepsTheURLOfTheAttempt) {
     EXPECT_TRUE(org.Requests().empty());
 }
 
+// Memory runs out at one allocation of a probe, each in turn until the probe needs no more.
+// While the URL or the page is copied: PROBE_EXCEPTION with the address untouched. In the parse
+// (the page's copy, the upper-cased working copy, the address cut out): PROBE_PARSE_FAILED with the
+// address emptied.
+TEST_F(ProbeTest, AnAllocationThatFailsAnywhereEndsWithTheCodeOfItsStep) {
+    com.Serve(Response::Page(kPage));
+    int exceptions = 0;
+    int parseFailures = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        CIPAddress probe;
+        CString text(kEarlierText);
+        MemoryFault::FailNthAllocation(n);
+        const int result = probe.GetGlobalAddress(text);
+        const bool failed = !MemoryFault::NthAllocationPending();
+        MemoryFault::Disarm();
+        if (!failed) {
+            EXPECT_EQ(result, PROBE_OK);
+            EXPECT_EQ(std::string(text.View()), "203.0.113.7");
+            break;
+        }
+        if (result == PROBE_EXCEPTION) {
+            ++exceptions;
+            EXPECT_EQ(std::string(text.View()), kEarlierText);
+        } else {
+            ++parseFailures;
+            EXPECT_EQ(result, PROBE_PARSE_FAILED);
+            EXPECT_EQ(std::string(text.View()), "");
+            EXPECT_EQ(std::string(probe.GetSourceURL().View()), kURL1);
+        }
+        ASSERT_LT(n, 100);
+    }
+    EXPECT_GE(exceptions, 2);    // the URL, the page
+    EXPECT_GE(parseFailures, 3); // the page's copy, the working copy, the address
+}
+
 TEST_F(ProbeTest, ExceptionWhileCopyingTheURLKeepsTheEarlierURL) {
     CIPAddress probe;
     MemoryFault::Arm();

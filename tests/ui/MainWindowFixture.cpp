@@ -1,5 +1,6 @@
 #include "tests/ui/MainWindowFixture.h"
 
+#include "platform/core/MemoryFault.h"
 #include "platform/files/ExecutablePath.h"
 #include "platform/gui/DialogWidget.h"
 #include "platform/gui/DialogWindow.h"
@@ -64,6 +65,17 @@ LRESULT CTestChildDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m_bVisibleAtDestroy = Window()->IsWindowVisible();
         if (m_pWorker)
             m_nWorkerThreadID = m_pWorker->m_nThreadID;
+    }
+    if (message == WM_CHECKDONE && m_nFailAllocation > 0) {
+        // As the message map would, but with the handler's result in reach; CChildDlg's own
+        // WindowProc does nothing for WM_CHECKDONE.
+        MemoryFault::FailNthAllocation(m_nFailAllocation);
+        m_bCheckDoneResult = OnCheckDone();
+        m_bAllocationFailed = !MemoryFault::NthAllocationPending();
+        MemoryFault::Disarm();
+        m_nFailAllocation = 0;
+        ++m_nReports;
+        return 0;
     }
     const LRESULT result = CChildDlg::WindowProc(message, wParam, lParam);
     if (message == WM_CHECKDONE)

@@ -193,6 +193,81 @@ TEST_F(MainWindowTest, ReportsAreRecordedByTheChangeRule) {
     });
 }
 
+// A history of 4096 lines of the program's kind, at their longest: about 300 KB.
+std::string FullHistory() {
+    std::string history;
+    for (int n = 4096; n > 0; --n)
+        history += "2024/03/15 08:07:05" + LineTail("198.51.100." + std::to_string(100 + n % 150),
+                                                    "192.168.100." + std::to_string(100 + n % 150));
+    return history;
+}
+
+// A change recorded at a full history, with memory running out at one allocation of the
+// report's handling, each in turn; the handling of the transfers of the whole history included.
+// The program goes on every time: a failure in the handler's own steps ends it with FALSE, a
+// failed transfer makes UpdateData return FALSE (its result is not used), and the next report
+// is recorded as usual, the window, its history and the log alike.
+TEST_F(MainWindowTest, AChangeRecordedWhileMemoryRunsOutAnywhereLeavesTheProgramRunning) {
+    WriteBytes(m_dir.Path("iplogfile.txt"), FullHistory());
+    Run([&](CTestChildDlg& dlg) {
+        TakeOverTheTimer(dlg);
+        int nAddress = 0;
+        const auto serveNewAddress = [&] {
+            const std::string address = "203.0.113." + std::to_string(++nAddress % 250);
+            Serve(PageFor(address));
+            return address;
+        };
+        serveNewAddress();
+        ASSERT_TRUE(TickAndWaitForReport(dlg));
+        ASSERT_GT(Text(dlg.m_strHistory).size(), 280'000u);
+        int nEndedFalse = 0;
+        int nControlKept = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE("allocation " + std::to_string(n));
+            const std::string before = Text(dlg.m_strHistory);
+            ASSERT_EQ(dlg.ControlText(IDC_EDIT_HISTORY), before);
+            const std::string address = serveNewAddress();
+            dlg.m_nFailAllocation = n;
+            ASSERT_TRUE(TickAndWaitForReport(dlg));
+            const std::string history = Text(dlg.m_strHistory);
+            const std::string control = dlg.ControlText(IDC_EDIT_HISTORY);
+            const std::string log = Log();
+            // Either nothing was recorded, or the new line stands on top of the old lines.
+            if (history != before) {
+                const std::size_t lineEnd = history.find("\r\n") + 2;
+                EXPECT_TRUE(IsStampedLine(history.substr(0, lineEnd), address, kLocalAddress));
+                EXPECT_TRUE(before.starts_with(history.substr(lineEnd)));
+            }
+            EXPECT_TRUE(control == before || control == history);
+            EXPECT_TRUE(log == before || log == history);
+            if (!dlg.m_bAllocationFailed) {
+                EXPECT_TRUE(dlg.m_bCheckDoneResult);
+                EXPECT_NE(history, before);
+                EXPECT_EQ(control, history);
+                EXPECT_EQ(log, history);
+                break;
+            }
+            if (!dlg.m_bCheckDoneResult) {
+                ++nEndedFalse;
+            } else {
+                EXPECT_NE(history, before);
+                nControlKept += control == before ? 1 : 0;
+            }
+
+            const std::string next = serveNewAddress();
+            ASSERT_TRUE(TickAndWaitForReport(dlg));
+            const std::string after = Text(dlg.m_strHistory);
+            EXPECT_TRUE(
+                IsStampedLine(after.substr(0, after.find("\r\n") + 2), next, kLocalAddress));
+            EXPECT_EQ(dlg.ControlText(IDC_EDIT_HISTORY), after);
+            EXPECT_EQ(Log(), after);
+            ASSERT_LT(n, 200);
+        }
+        EXPECT_GT(nEndedFalse, 0);  // a copy of the handler's own
+        EXPECT_GT(nControlKept, 0); // the transfer of the new history into its control
+    });
+}
+
 // A recorded change first reads the controls back: the history control's text and the check
 // box as the user left it. A report without a change touches nothing, controls included.
 TEST_F(MainWindowTest, ARecordedChangeReadsTheControlsBackFirst) {

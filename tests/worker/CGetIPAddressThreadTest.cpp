@@ -84,10 +84,19 @@ public:
     explicit CObservedWorker(Observations& observations) : m_observations(observations) {}
     ~CObservedWorker() override { m_observations.NoteDeleted(); }
 
+    // Set before a request is posted: each requested cycle is observed as it ends, without a
+    // message of the test's own.
+    bool m_bObserveCycles = false;
+
 protected:
     void OnObserve(WPARAM, LPARAM) {
         m_observations.Add(
             {m_bBusy, m_bReport, reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))});
+    }
+    void OnStartCheckObserved(WPARAM wParam, LPARAM lParam) {
+        OnStartCheck(wParam, lParam);
+        if (m_bObserveCycles)
+            OnObserve(0, 0);
     }
 
     Observations& m_observations;
@@ -97,6 +106,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(CObservedWorker, CGetIPAddressThread)
 ON_THREAD_MESSAGE(WM_OBSERVE, OnObserve)
+ON_THREAD_MESSAGE(WM_STARTCHECK, OnStartCheckObserved)
 END_MESSAGE_MAP()
 
 // What a window reads from the worker when WM_CHECKDONE arrives.
@@ -361,11 +371,15 @@ TEST_F(WorkerTest, EachRequestNamesTheWindowToReportToAndNullRunsTheCycleSilentl
 
 TEST_F(WorkerTest, ACycleThatThrowsPostsNothingAndTheNextRunsNormally) {
     ASSERT_TRUE(Cycle().bReport);
-    MemoryFault::Arm(); // the cycle's own strings cannot be made
+    m_pWorker->m_bObserveCycles = true;
+    // The first allocation is the request's place in the worker's queue; the cycle's first
+    // string cannot be made. The worker allocates nothing before the request arrives.
+    MemoryFault::FailNthAllocation(2);
     Request(m_hWnd);
-    Observe();
     const std::vector<Observation> observed = m_observations.WaitFor(1);
+    EXPECT_FALSE(MemoryFault::NthAllocationPending());
     MemoryFault::Disarm();
+    m_pWorker->m_bObserveCycles = false; // read only while the worker handles a request
     ASSERT_EQ(observed.size(), 1u);
     EXPECT_FALSE(observed[0].bBusy);
     EXPECT_FALSE(observed[0].bReport);
