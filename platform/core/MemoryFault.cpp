@@ -1,7 +1,5 @@
 #include "platform/core/MemoryFault.h"
 
-#include "platform/core/Exceptions.h"
-
 #include <atomic>
 #include <new>
 
@@ -43,12 +41,4 @@ bool MemoryFault::NthAllocationPending() {
 void MemoryFault::Allocating() {
     if (g_armed.load(std::memory_order_relaxed) || TakeCountdown())
         throw std::bad_alloc();
-}
-
-void MemoryFault::Check() {
-    try {
-        Allocating();
-    } catch (const std::bad_alloc&) {
-        throw CMemoryException();
-    }
 }

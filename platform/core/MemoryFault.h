@@ -18,7 +18,5 @@ bool NthAllocationPending();
 
 // For the layer: throws std::bad_alloc when this allocation is to fail.
 void Allocating();
-// The same, as CMemoryException.
-void Check();
 
 } // namespace MemoryFault
