@@ -1,17 +1,21 @@
 #!/bin/bash
 # The figures that need a desktop: start-up, idle cost and memory of the real program next to
-# bench_tray_baseline, and the two baselines of the check cycle and of recording a change.
+# bench_tray_baseline (a tray program that does nothing) and bench_work_baseline (one that does
+# the same work in the simplest way), and the baselines of the check cycle and of recording a
+# change.
 # Runs inside the end-to-end harness's private namespace (Xvfb, openbox, trayer, the check
 # server on 127.0.0.1:80 for the check hosts), so the program never reaches a public host.
-# Appends one line per measurement to BENCH_RESULTS: FIGURE RUN PROGRAM BASELINE [TICKS].
+# Appends one line per measurement to BENCH_RESULTS: FIGURE RUN PROGRAM BASELINE [TICKS], and
+# "info" lines that say where and when it was measured.
 #
 # The program's check cycle and its recording of a change are timed inside the real process by
 # uprobes (tracefs): from the tick of its check timer to the return of its WM_CHECKDONE
 # handler, and that handler's own time when it records a change at a full history.
 #
-# Environment: E2E_CHECK_SERVER, E2E_PIRONEA, BENCH_TRAY_BASELINE, BENCH_FETCH_BASELINE,
-# BENCH_RECORD_BASELINE, BENCH_RESULTS (absolute), BENCH_RUNS (default 3), BENCH_IDLE_SECONDS
-# (default 60).
+# Environment: E2E_CHECK_SERVER, E2E_PIRONEA, BENCH_TRAY_BASELINE, BENCH_WORK_BASELINE,
+# BENCH_FETCH_BASELINE, BENCH_RECORD_BASELINE, BENCH_RESULTS (absolute), BENCH_RUNS (default 3),
+# BENCH_IDLE_SECONDS (default 60), BENCH_PROGRAM_DIR (a folder to put the program's folder in,
+# e.g. on the disk it is installed on; default the harness's scratch tmpfs).
 # shellcheck disable=SC2317 # functions called through the harness's waits
 source "$(dirname "$0")/../tests/e2e/harness.sh"
 e2e_enter_namespace "$@"
@@ -41,9 +45,9 @@ prepare_program_folder() {
     cp "$E2E_WORK/full-history.txt" "$E2E_PROGRAM_DIR/iplogfile.txt"
 }
 
-# start NAME EXECUTABLE: starts it in the program's folder; sets STARTED_PID.
+# start NAME EXECUTABLE [ARGUMENTS...]: starts it in the program's folder; sets STARTED_PID.
 start() {
-    e2e__spawn "$1" bash -c 'cd "$1" && exec "$2"' start "$E2E_PROGRAM_DIR" "$2"
+    e2e__spawn "$1" bash -c 'cd "$1" && shift && exec "$@"' start "$E2E_PROGRAM_DIR" "${@:2}"
     STARTED_PID=${E2E_PIDS[$1]}
 }
 
@@ -137,43 +141,59 @@ startup_ms() {
     echo $(((first_us - start_us) / 1000))
 }
 
-# CPU ticks (user + system) of a process.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
-# count_wake_ups NAME PID: counts the context switches, voluntary and not, of all the threads
-# of a process over the idle stretch, those that end in it included (the threads' own counts
-# in /proc go with them), into wake-ups-NAME; runs in the background.
-count_wake_ups() {
-    perf stat -x, -e context-switches -o "$E2E_WORK/wake-ups-$1" -p "$2" -- \
+# count_idle NAME PID: counts the wake-ups and the CPU time of all the threads of a process
+# over the idle stretch, those that end in it included (the threads' own counts in /proc go
+# with them), into idle-NAME; runs in the background. A wake-up is a switch away from a thread
+# that goes to sleep (or ends), so it is woken once per count; a thread preempted while it
+# runs (state R+, 0x100) is not woken, and counting it would measure the machine's load. CPU
+# is task-clock: clock ticks of 10 ms would round a check cycle to nothing.
+count_idle() {
+    perf stat -x, -o "$E2E_WORK/idle-$1" -e task-clock \
+        -e sched:sched_switch --filter 'prev_state != 0 && prev_state < 256' -p "$2" -- \
         sleep "$IDLE_SECONDS" &
 }
 
-wake_ups() { awk -F, '$3 == "context-switches" {print $1 ~ /^[0-9]+$/ ? $1 : 0}' "$E2E_WORK/wake-ups-$1"; }
+wake_ups() { awk -F, '$3 == "sched:sched_switch" {print $1 ~ /^[0-9]+$/ ? $1 : 0}' "$E2E_WORK/idle-$1"; }
+
+# CPU microseconds of the stretch; perf gives task-clock in milliseconds with a fraction.
+cpu_us() { awk -F, '$3 == "task-clock" {printf "%d\n", $1 ~ /^[0-9.]+$/ ? $1 * 1000 : 0}' "$E2E_WORK/idle-$1"; }
 
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 
-# The program and the baseline side by side, settled, then the same idle stretch for both,
-# in which the program's ticks find no change; then one change of the global address.
+# The check cycles the program completed since the trace was last taken.
+program_cycles() { grep -c ' handled: ' "$TRACE/trace"; }
+
+work_cycles() { grep -c '^cycle$' "$E2E_WORK/logs/work.out"; }
+
+# The program and both baselines side by side, settled after their first check, then the same
+# idle stretch for all three, in which the ticks find no change; then one change of the global
+# address. The program and the same-work baseline start together and tick together.
 measure_side_by_side() {
-    local run=$1 program baseline requests
+    local run=$1 program tray work
+    take_trace >/dev/null
     start program "$E2E_PROGRAM"
     program=$STARTED_PID
-    start baseline "$BENCH_TRAY_BASELINE"
-    baseline=$STARTED_PID
+    start work "$BENCH_WORK_BASELINE" "$CHECK_URL" "$E2E_WORK/full-history.txt.utf8"
+    work=$STARTED_PID
+    start tray "$BENCH_TRAY_BASELINE"
+    tray=$STARTED_PID
     e2e_wait_tray_icon "$program" 60
-    e2e_wait_tray_icon "$baseline" 60
+    e2e_wait_tray_icon "$work" 60
+    e2e_wait_tray_icon "$tray" 60
     e2e_wait_window "$CAPTION" "$program" 60
-    requests=$(e2e_request_count)
-    e2e_wait_requests $((requests + 1)) 60
+    e2e_wait_until 60 "the program's first check" grep -q ' handled: ' "$TRACE/trace"
+    e2e_wait_until 60 "the same-work baseline's first check" grep -q '^cycle$' \
+        "$E2E_WORK/logs/work.out"
     sleep 5
-    result memory "$run" "$(rss_kib "$program")" "$(rss_kib "$baseline")"
+    result memory-work "$run" "$(rss_kib "$program")" "$(rss_kib "$work")"
+    result memory "$run" "$(rss_kib "$program")" "$(rss_kib "$tray")"
     take_trace >/dev/null
 
-    local cpu_p cpu_b fetch_baseline
-    cpu_p=$(cpu_ticks "$program") cpu_b=$(cpu_ticks "$baseline")
-    requests=$(e2e_request_count)
-    count_wake_ups program "$program"
-    count_wake_ups baseline "$baseline"
+    local fetch_baseline work_before
+    work_before=$(work_cycles)
+    count_idle program "$program"
+    count_idle work "$work"
+    count_idle tray "$tray"
     # The fetch baseline's cycles follow pauses too, in the same stretch, so that they meet
     # caches as cold as the program's ticks do; a cycle after 2 s of sleep costs what one after
     # 30 s does, and many of them give a steady median.
@@ -181,19 +201,41 @@ measure_side_by_side() {
     fetch_baseline=$!
     sleep "$IDLE_SECONDS"
     sleep 1 # perf writes its counts
-    # The program's ticks: the stretch's requests less the fetch baseline's, its first included.
-    local ticks=$(($(e2e_request_count) - requests - FETCH_CYCLES - 1))
-    result idle-cpu "$run" $(($(cpu_ticks "$program") - cpu_p)) \
-        $(($(cpu_ticks "$baseline") - cpu_b)) "$ticks"
-    result idle-wakeups "$run" "$(wake_ups program)" "$(wake_ups baseline)" "$ticks"
+    local ticks work_ticks
+    ticks=$(program_cycles) work_ticks=$(($(work_cycles) - work_before))
+    ((ticks == work_ticks)) ||
+        e2e_log "run $run: the program checked $ticks times, the same-work baseline $work_ticks"
+    result idle-cpu-work "$run" "$(cpu_us program)" "$(cpu_us work)" "$ticks"
+    result idle-cpu "$run" "$(cpu_us program)" "$(cpu_us tray)" "$ticks"
+    result idle-wakeups-work "$run" "$(wake_ups program)" "$(wake_ups work)" "$ticks"
+    result idle-wakeups "$run" "$(wake_ups program)" "$(wake_ups tray)" "$ticks"
 
     e2e_set_address "198.51.100.$run"
     e2e_wait_until 60 "the program records the new address" grep -q recorded=1 "$TRACE/trace"
     take_trace | cycle_times >"$E2E_WORK/cycle-times"
     wait "$fetch_baseline" || e2e_fail "the fetch baseline failed"
-    e2e_stop baseline
+    e2e_stop tray
+    e2e_stop work
     e2e_stop program
     e2e_set_address 203.0.113.7
+}
+
+# record_baselines RUN: the durable and the bare baseline of recording a change, beside the
+# program's own time in the last run.
+record_baselines() {
+    local durable bare
+    read -r durable bare < <("$BENCH_RECORD_BASELINE" "$E2E_WORK/full-history.txt" \
+        "$E2E_WORK/full-history.txt.utf8" "$E2E_PROGRAM_DIR/record-baseline.txt" 50) ||
+        e2e_fail "the record baseline failed"
+    result record "$1" "$(program_time record)" "$durable"
+    result record-bare "$1" "$(program_time record)" "$bare"
+}
+
+# Where and when: the figures of two tables compare only on the same kind of machine.
+describe_machine() {
+    result info "Machine: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
+        "$(nproc) cores; kernel $(uname -r); the program's folder on" \
+        "$(findmnt -n -o FSTYPE -T "$E2E_PROGRAM_DIR"); $(date -u '+%Y-%m-%d %H:%M UTC')"
 }
 
 # program_time KIND: the median of the program's times of that kind in the last run; "-" when
@@ -205,17 +247,21 @@ program_time() {
 }
 
 CAPTION="ピロネア ver1.6.0.0"
-for program in "${E2E_PIRONEA:-}" "${BENCH_TRAY_BASELINE:-}" "${BENCH_FETCH_BASELINE:-}" \
-    "${BENCH_RECORD_BASELINE:-}"; do
+for program in "${E2E_PIRONEA:-}" "${BENCH_TRAY_BASELINE:-}" "${BENCH_WORK_BASELINE:-}" \
+    "${BENCH_FETCH_BASELINE:-}" "${BENCH_RECORD_BASELINE:-}"; do
     [[ -x $program ]] || e2e_fail "not a program: $program"
 done
 
 e2e_start_check_server 203.0.113.7
 e2e_start_desktop
 write_full_history "$E2E_WORK/full-history.txt"
-e2e_install_program "$E2E_PIRONEA"
+program_dir=
+[[ -n ${BENCH_PROGRAM_DIR:-} ]] && program_dir=$(mktemp -d "$BENCH_PROGRAM_DIR/pironea-bench.XXXX")
+e2e_install_program "$E2E_PIRONEA" ${program_dir:+"$program_dir"}
 add_probes
-trap 'status=$?; remove_probes; (exit $status); e2e__cleanup' EXIT
+trap 'status=$?; remove_probes; [[ -n $program_dir ]] && rm -rf "$program_dir"
+      (exit $status); e2e__cleanup' EXIT
+describe_machine
 
 for ((run = 1; run <= RUNS; run++)); do
     e2e_log "run $run of $RUNS"
@@ -225,9 +271,7 @@ for ((run = 1; run <= RUNS; run++)); do
     prepare_program_folder
     measure_side_by_side "$run"
     result check-cycle "$run" "$(program_time cycle)" "$(cat "$E2E_WORK/fetch-baseline")"
-    result record "$run" "$(program_time record)" "$("$BENCH_RECORD_BASELINE" \
-        "$E2E_WORK/full-history.txt" "$E2E_WORK/full-history.txt.utf8" \
-        "$E2E_PROGRAM_DIR/record-baseline.txt" 50)"
+    record_baselines "$run"
 done
 remove_probes
 e2e_done

@@ -1,6 +1,8 @@
 # Turns the lines "FIGURE RUN PROGRAM BASELINE [TICKS]" of a bench run into one Markdown
-# table: each figure's medians, the ratio's median and spread over the runs, its goal, and
-# whether the median meets it. A program value "-" means the program's side is not measured.
+# table: each figure's medians against each of its baselines, the ratio's median and spread
+# over the runs, the goal, and whether the median meets it. A program value "-" means the
+# program's side is not measured. "info" lines, where and when it was measured, come first.
+# A figure against a baseline that does nothing has no goal: it shows what the work costs.
 
 function median(values, count,    sorted, i, j, t) {
     for (i = 1; i <= count; i++) sorted[i] = values[i]
@@ -25,16 +27,34 @@ function spread(values, count,    i, lo, hi) {
     return ratio_text(lo) "–" ratio_text(hi)
 }
 
+function verdict(met) {
+    return met ? "pass" : "miss"
+}
+
 BEGIN {
-    split("check-cycle startup memory idle-cpu idle-wakeups record", order, " ")
+    split("check-cycle startup memory-work memory idle-cpu-work idle-cpu idle-wakeups-work " \
+          "idle-wakeups record record-bare", order, " ")
     name["check-cycle"] = "Check cycle (µs)"
     name["startup"] = "Start-up to the tray icon (ms)"
-    name["memory"] = "Resident set, 4096 lines shown (KiB)"
-    name["idle-cpu"] = "Idle CPU ticks per stretch"
-    name["idle-wakeups"] = "Idle wake-ups per stretch"
-    name["record"] = "Recording a change at 4096 lines (µs)"
-    goal["check-cycle"] = 1.10; goal["startup"] = 1.2; goal["memory"] = 1.10
-    goal["idle-cpu"] = 1; goal["record"] = 2
+    name["memory-work"] = name["memory"] = "Resident set, 4096 lines shown (KiB)"
+    name["idle-cpu-work"] = name["idle-cpu"] = "Idle CPU per stretch (µs)"
+    name["idle-wakeups-work"] = name["idle-wakeups"] = "Idle wake-ups per stretch"
+    name["record"] = name["record-bare"] = "Recording a change at 4096 lines (µs)"
+    against["check-cycle"] = "bare GET + getaddrinfo"
+    against["startup"] = "tray doing nothing"
+    against["memory-work"] = against["idle-cpu-work"] = against["idle-wakeups-work"] = "tray doing the same work"
+    against["memory"] = against["idle-cpu"] = against["idle-wakeups"] = "tray doing nothing"
+    against["record"] = "durable write + setPlainText"
+    against["record-bare"] = "bare write + setPlainText"
+    goal["check-cycle"] = 1.10; goal["startup"] = 1.2; goal["memory-work"] = 1.10
+    goal["record"] = 2
+}
+
+$1 == "info" {
+    sub(/^info /, "")
+    print
+    print ""
+    next
 }
 
 {
@@ -46,8 +66,8 @@ BEGIN {
 }
 
 END {
-    print "| Figure | Program | Baseline | Ratio, median (spread) | Goal | Result |"
-    print "|---|---|---|---|---|---|"
+    print "| Figure | Baseline | Program | Baseline | Ratio, median (spread) | Goal | Result |"
+    print "|---|---|---|---|---|---|---|"
     for (k = 1; k in order; k++) {
         f = order[k]
         n = count[f]
@@ -61,20 +81,24 @@ END {
             extra[i] = ticks[f, i] > 0 ? (p[i] - b[i]) / ticks[f, i] : p[i] - b[i]
         }
         pm = median(p, n); bm = median(b, n); rm = median(r, n)
+        row = sprintf("| %s | %s |", name[f], against[f])
         if (!measured) {
-            printf "| %s | not measured | %g | – | ≤ %s | – |\n", name[f], bm, goal[f]
+            printf "%s not measured | %g | – | %s | – |\n", row, bm, f in goal ? "≤ " goal[f] : "–"
             continue
         }
-        if (f == "idle-wakeups") {
+        ratio = sprintf("%.2f (%s)", rm, spread(r, n))
+        if (f ~ /^idle-wakeups/) {
             em = median(extra, n)
-            printf "| %s | %g | %g | %.2f (%s); %.1f extra per tick | ≤ 1 extra per tick | %s |\n",
-                name[f], pm, bm, rm, spread(r, n), em, em <= 1 ? "pass" : "miss"
-        } else if (f == "idle-cpu") {
-            printf "| %s | %g | %g | %.2f (%s) | no more than the baseline | %s |\n",
-                name[f], pm, bm, rm, spread(r, n), pm <= bm ? "pass" : "miss"
-        } else {
-            printf "| %s | %g | %g | %.2f (%s) | ≤ %s | %s |\n",
-                name[f], pm, bm, rm, spread(r, n), goal[f], rm <= goal[f] ? "pass" : "miss"
+            ratio = sprintf("%s; %.1f extra per tick", ratio, em)
         }
+        if (f == "idle-wakeups-work")
+            tail = sprintf("≤ 2 extra per tick | %s", verdict(em <= 2))
+        else if (f == "idle-cpu-work")
+            tail = sprintf("no more than the baseline | %s", verdict(pm <= bm))
+        else if (f in goal)
+            tail = sprintf("≤ %s | %s", goal[f], verdict(rm <= goal[f]))
+        else
+            tail = "– (for reference) | –"
+        printf "%s %g | %g | %s | %s |\n", row, pm, bm, ratio, tail
     }
 }

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds the program and the baselines optimised, runs every benchmark and prints one table:
 # each figure of the program against its baseline, measured in the same run on the same local
-# check server. The desktop figures run inside a private network namespace (root needed).
+# check server, with the machine, its kernel, the file system of the program's folder and the
+# date above it. The desktop figures run inside a private network namespace (root needed).
 #
 #     scripts/bench.sh            # BENCH_RUNS=5 runs; BENCH_IDLE_SECONDS=60 of idle each
 #
+# BENCH_PROGRAM_DIR=<folder> puts the program's folder there (e.g. on the disk the program is
+# installed on) instead of on the harness's scratch tmpfs, where a flush to the disk is free.
 # BENCH_PIRONEA=<executable> measures another build of the program (RelWithDebInfo: the
 # uprobes find its functions by their symbols).
 set -euo pipefail
@@ -13,7 +16,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j2 --target pironea e2e_check_server bench_tray_baseline \
-    bench_fetch_baseline bench_record_baseline >/dev/null
+    bench_work_baseline bench_fetch_baseline bench_record_baseline >/dev/null
 
 build=$PWD/build/bench
 results=$build/bench-results.txt
@@ -23,6 +26,7 @@ export E2E_CHECK_SERVER=$build/tests/e2e/e2e_check_server
 export E2E_PIRONEA=${BENCH_PIRONEA:-$build/app/pironea}
 export E2E_ARTIFACTS=$build/bench-artifacts
 export BENCH_TRAY_BASELINE=$build/bench/bench_tray_baseline
+export BENCH_WORK_BASELINE=$build/bench/bench_work_baseline
 export BENCH_FETCH_BASELINE=$build/bench/bench_fetch_baseline
 export BENCH_RECORD_BASELINE=$build/bench/bench_record_baseline
 

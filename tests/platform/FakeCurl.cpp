@@ -76,4 +76,20 @@ curl_slist* curl_slist_append(curl_slist*, const char*) {
 
 void curl_slist_free_all(curl_slist*) {}
 
+CURLU* curl_url() {
+    return nullptr;
+}
+
+void curl_url_cleanup(CURLU*) {}
+
+CURLUcode curl_url_set(CURLU*, CURLUPart, const char*, unsigned) {
+    return CURLUE_BAD_HANDLE;
+}
+
+CURLUcode curl_url_get(CURLU*, CURLUPart, char**, unsigned) {
+    return CURLUE_BAD_HANDLE;
+}
+
+void curl_free(void*) {}
+
 } // extern "C"

@@ -28,7 +28,12 @@ bool ResolveAll(void* library, CurlLibrary& curl) {
            Resolve(library, "curl_multi_poll", curl.multi_poll) &&
            Resolve(library, "curl_multi_info_read", curl.multi_info_read) &&
            Resolve(library, "curl_slist_append", curl.slist_append) &&
-           Resolve(library, "curl_slist_free_all", curl.slist_free_all);
+           Resolve(library, "curl_slist_free_all", curl.slist_free_all) &&
+           Resolve(library, "curl_url", curl.url) &&
+           Resolve(library, "curl_url_cleanup", curl.url_cleanup) &&
+           Resolve(library, "curl_url_set", curl.url_set) &&
+           Resolve(library, "curl_url_get", curl.url_get) &&
+           Resolve(library, "curl_free", curl.free);
 }
 
 // Asked before anything else of the library is used: an older one is not even set up.

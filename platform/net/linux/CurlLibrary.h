@@ -19,6 +19,11 @@ struct CurlLibrary {
     decltype(&::curl_multi_info_read) multi_info_read;
     decltype(&::curl_slist_append) slist_append;
     decltype(&::curl_slist_free_all) slist_free_all;
+    decltype(&::curl_url) url;
+    decltype(&::curl_url_cleanup) url_cleanup;
+    decltype(&::curl_url_set) url_set;
+    decltype(&::curl_url_get) url_get;
+    decltype(&::curl_free) free;
 
     // The oldest libcurl that takes every option the HTTP transfer sets: 7.87.0, for
     // CURLOPT_QUICK_EXIT. The others came earlier: CURLOPT_PROTOCOLS_STR and

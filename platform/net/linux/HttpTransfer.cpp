@@ -1,6 +1,7 @@
 #include "platform/net/linux/HttpTransfer.h"
 
 #include "platform/core/ThreadStop.h"
+#include "platform/net/linux/HostLookup.h"
 #include "platform/net/NetTestSeams.h"
 
 #include <sys/socket.h>
@@ -40,13 +41,16 @@ HttpTransfer::~HttpTransfer() {
         m_curl->multi_cleanup(m_multi);
     m_curl->slist_free_all(m_requestHeaders);
     m_curl->slist_free_all(m_connectTo);
+    m_curl->slist_free_all(m_resolve);
 }
 
 bool HttpTransfer::Open(const std::string& url, const std::string& agent) {
+    m_bounds = NetTestSeams::Bounds();
+    const Clock::time_point deadline = Clock::now() + m_bounds.open;
     // A stopped thread starts nothing: no name lookup, no connection, no request.
     if (ThreadStop::Requested() || !Configure(url, agent))
         return false;
-    Drive(Clock::now() + m_bounds.open, [this] { return m_head.Complete(); });
+    Drive(deadline, [this] { return m_head.Complete(); });
     return m_head.Complete() || (m_done && m_result == CURLE_OK);
 }
 
@@ -69,7 +73,10 @@ HttpTransfer::ReadResult HttpTransfer::Read(char* buffer, std::size_t size) {
 bool HttpTransfer::Configure(const std::string& url, const std::string& agent) {
     if (!m_curl)
         return false;
-    m_bounds = NetTestSeams::Bounds();
+    const HostLookup host = LookUpHost(*m_curl, url);
+    if (!host.found ||
+        (!host.resolveEntry.empty() && !Append(*m_curl, m_resolve, host.resolveEntry)))
+        return false;
     m_easy = m_curl->easy_init();
     m_multi = m_curl->multi_init();
     if (!m_easy || !m_multi)
@@ -100,6 +107,7 @@ bool HttpTransfer::SetOptions(const std::string& url, const std::string& agent) 
            set(easy, CURLOPT_NOPROXY, "*") == CURLE_OK &&
            set(easy, CURLOPT_HTTPHEADER, m_requestHeaders) == CURLE_OK &&
            set(easy, CURLOPT_CONNECT_TO, m_connectTo) == CURLE_OK &&
+           set(easy, CURLOPT_RESOLVE, m_resolve) == CURLE_OK &&
            set(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
            set(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
            set(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&

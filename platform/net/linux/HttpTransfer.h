@@ -22,9 +22,10 @@ public:
     static bool LibraryReady();
 
     // True once the final response's headers have arrived, whatever its status. False when the
-    // request failed, took longer than the open bound, or the thread was asked to stop; on a
-    // thread asked to stop before or during the call, no further name lookup or connection
-    // is started.
+    // host's name does not resolve, the request failed, took longer than the open bound, or the
+    // thread was asked to stop; on a thread asked to stop before or during the call, no further
+    // name lookup or connection is started. The host is looked up on the calling thread, for as
+    // long as the resolver's own time-outs allow, and that time counts towards the open bound.
     bool Open(const std::string& url, const std::string& agent);
 
     struct ReadResult {
@@ -58,6 +59,7 @@ private:
     bool m_added = false;
     curl_slist* m_requestHeaders = nullptr;
     curl_slist* m_connectTo = nullptr;
+    curl_slist* m_resolve = nullptr; // the URL's host, looked up on this thread
     NetBounds m_bounds;
     FinalHeadWatch m_head;
     std::string m_body; // arrived, not yet read
