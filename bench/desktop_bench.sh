@@ -47,8 +47,8 @@ prepare_program_folder() {
 
 # start NAME EXECUTABLE [ARGUMENTS...]: starts it in the program's folder; sets STARTED_PID.
 start() {
-    e2e__spawn "$1" bash -c 'cd "$1" && shift && exec "$@"' start "$E2E_PROGRAM_DIR" "${@:2}"
-    STARTED_PID=${E2E_PIDS[$1]}
+    e2e_spawn "$1" bash -c 'cd "$1" && shift && exec "$@"' start "$E2E_PROGRAM_DIR" "${@:2}"
+    STARTED_PID=$(e2e_pid "$1")
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -59,11 +59,13 @@ TRACING=/sys/kernel/tracing
 PROBES=pironea_bench
 TRACE=$TRACING/instances/$PROBES
 
-# The file offset of a function of the program, for a uprobe.
+# The file offset of a function of the program, named as in C++ ("Class::Member(types)"),
+# for a uprobe.
 function_offset() {
     local address
-    address=$(nm "$E2E_PROGRAM" | awk -v name="$1" '$3 == name {print $1}')
-    [[ -n $address ]] || e2e_fail "the program has no symbol $1"
+    address=$(nm -C --defined-only "$E2E_PROGRAM" |
+        awk -v name="$1" '{ address = $1; $1 = $2 = ""; sub(/^ +/, "") } $0 == name { print address }')
+    [[ -n $address ]] || e2e_fail "the program has no function $1"
     readelf -lW "$E2E_PROGRAM" | awk '$1 == "LOAD" && $NF == "0x1000" {print $2, $3, $5}' |
         while read -r offset vaddr size; do
             if (((16#$address) >= vaddr && (16#$address) < vaddr + size)); then
@@ -76,8 +78,8 @@ add_probes() {
     [[ -d $TRACING/events ]] || mount -t tracefs tracefs "$TRACING" || e2e_fail "tracefs"
     remove_probes
     local tick done
-    tick=$(function_offset _ZN9CChildDlg7OnTimerEm)
-    done=$(function_offset _ZN9CChildDlg11OnCheckDoneEv)
+    tick=$(function_offset "CChildDlg::OnTimer(unsigned long)")
+    done=$(function_offset "CChildDlg::OnCheckDone()")
     {
         echo "p:$PROBES/tick $E2E_PROGRAM:$tick"
         echo "p:$PROBES/report $E2E_PROGRAM:$done"
@@ -136,7 +138,7 @@ startup_ms() {
     first_us=$(head -n 1 "$events")
     kill "$watcher"
     e2e_stop "$1"
-    e2e_wait_until 30 "the tray is empty again" e2e_not e2e__has_tray_icon "$STARTED_PID"
+    e2e_wait_until 30 "the tray is empty again" e2e_not e2e_has_tray_icon "$STARTED_PID"
     [[ -n $first_us ]] || e2e_fail "no window was mapped into the panel"
     echo $(((first_us - start_us) / 1000))
 }
@@ -256,11 +258,13 @@ e2e_start_check_server 203.0.113.7
 e2e_start_desktop
 write_full_history "$E2E_WORK/full-history.txt"
 program_dir=
+# A program folder outside the scratch folder goes with the run.
+remove_program_dir() { [[ -z $program_dir ]] || rm -rf "$program_dir"; }
 [[ -n ${BENCH_PROGRAM_DIR:-} ]] && program_dir=$(mktemp -d "$BENCH_PROGRAM_DIR/pironea-bench.XXXX")
 e2e_install_program "$E2E_PIRONEA" ${program_dir:+"$program_dir"}
 add_probes
-trap 'status=$?; remove_probes; [[ -n $program_dir ]] && rm -rf "$program_dir"
-      (exit $status); e2e__cleanup' EXIT
+e2e_at_exit remove_probes
+e2e_at_exit remove_program_dir
 describe_machine
 
 for ((run = 1; run <= RUNS; run++)); do

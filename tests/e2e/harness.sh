@@ -195,14 +195,23 @@ e2e__private_home() {
 # ---------------------------------------------------------------------------------------------
 # Processes the harness starts, all ended by the cleanup
 
-# e2e__spawn NAME COMMAND...: starts the command with its output in logs/NAME.out and .err.
-e2e__spawn() {
+# e2e_spawn NAME COMMAND...: starts the command with its output in logs/NAME.out and .err;
+# the cleanup ends it.
+e2e_spawn() {
     local name=$1
     shift
     "$@" >"$E2E_WORK/logs/$name.out" 2>"$E2E_WORK/logs/$name.err" &
     E2E_PIDS[$name]=$!
     E2E_STARTED+=("$name")
 }
+
+# e2e_pid NAME: the process id of a started process.
+e2e_pid() { echo "${E2E_PIDS[$1]}"; }
+
+# e2e_at_exit COMMAND...: runs on every way out, in the order added, before the harness ends
+# its processes.
+E2E_AT_EXIT=()
+e2e_at_exit() { E2E_AT_EXIT+=("$*"); }
 
 e2e__alive() {
     local state
@@ -244,6 +253,9 @@ e2e__cleanup() {
         declare -F e2e_desktop_logs >/dev/null && e2e_desktop_logs 2>/dev/null
     fi
     local i
+    for ((i = 0; i < ${#E2E_AT_EXIT[@]}; i++)); do
+        eval "${E2E_AT_EXIT[i]}"
+    done
     for ((i = ${#E2E_STARTED[@]} - 1; i >= 0; i--)); do
         e2e_stop "${E2E_STARTED[i]}"
     done
@@ -274,7 +286,7 @@ e2e_start_check_server() {
     E2E_CHECK_REQUESTS=$E2E_WORK/logs/check-requests.log
     printf '%s\npage\n' "${1:-203.0.113.7}" >"$E2E_CHECK_CONTROL"
     : >"$E2E_CHECK_REQUESTS"
-    e2e__spawn check-server "$E2E_CHECK_SERVER" --port 80 --control "$E2E_CHECK_CONTROL" \
+    e2e_spawn check-server "$E2E_CHECK_SERVER" --port 80 --control "$E2E_CHECK_CONTROL" \
         --log "$E2E_CHECK_REQUESTS"
     e2e_wait_until 30 "the check server listens" e2e__check_server_is listening
 }
@@ -333,9 +345,9 @@ e2e_start_desktop() {
 e2e_start_display() {
     e2e__private_x11_sockets
     export DISPLAY=:90
-    e2e__spawn xvfb Xvfb "$DISPLAY" -nolock -screen 0 "${E2E_SCREEN}x24" -nolisten tcp -noreset
+    e2e_spawn xvfb Xvfb "$DISPLAY" -nolock -screen 0 "${E2E_SCREEN}x24" -nolisten tcp -noreset
     e2e_wait_until 30 "Xvfb answers on $DISPLAY" xdpyinfo -display "$DISPLAY"
-    e2e__spawn window-maps xev -root -event substructure
+    e2e_spawn window-maps xev -root -event substructure
 }
 
 e2e__private_x11_sockets() {
@@ -344,7 +356,7 @@ e2e__private_x11_sockets() {
 }
 
 e2e_start_window_manager() {
-    e2e__spawn openbox openbox --sm-disable
+    e2e_spawn openbox openbox --sm-disable
     e2e_wait_until 30 "openbox manages the screen" e2e__root_has _NET_SUPPORTING_WM_CHECK
 }
 
@@ -352,7 +364,7 @@ e2e__root_has() { xprop -root "$1" 2>/dev/null | grep -q '#'; }
 
 # trayer along the bottom right corner, a fixed size, no strut: the work area stays the screen.
 e2e_start_tray() {
-    e2e__spawn trayer trayer --edge bottom --align right --widthtype pixel --width 200 \
+    e2e_spawn trayer trayer --edge bottom --align right --widthtype pixel --width 200 \
         --heighttype pixel --height 32 --SetDockType true --SetPartialStrut false \
         --transparent false --expand false
     e2e_wait_until 30 "trayer shows its panel" e2e__tray_panel_shown
@@ -413,11 +425,12 @@ e2e_tray_icon_of() {
 # sets E2E_TRAY_ICON to it.
 e2e_wait_tray_icon() {
     e2e_wait_until "${2:-60}" "process $1 has an icon embedded in the tray" \
-        e2e__has_tray_icon "$1"
+        e2e_has_tray_icon "$1"
     E2E_TRAY_ICON=$(e2e_tray_icon_of "$1")
 }
 
-e2e__has_tray_icon() { [[ -n $(e2e_tray_icon_of "$1") ]]; }
+# e2e_has_tray_icon PID: the process has an icon embedded in the tray.
+e2e_has_tray_icon() { [[ -n $(e2e_tray_icon_of "$1") ]]; }
 
 # e2e_click_window WINDOW BUTTON: a click at the middle of the window (1 left, 3 right).
 e2e_click_window() {
@@ -599,7 +612,7 @@ e2e_click_close_box() {
 # e2e_start_other_window: another program's window (xmessage), with the focus; sets
 # E2E_OTHER_WINDOW to it. `e2e_stop other-window` ends it.
 e2e_start_other_window() {
-    e2e__spawn other-window xmessage -geometry +20+20 "another program"
+    e2e_spawn other-window xmessage -geometry +20+20 "another program"
     e2e_wait_window xmessage
     E2E_OTHER_WINDOW=$E2E_WINDOW
     xdotool windowactivate --sync "$E2E_OTHER_WINDOW" || e2e_fail "activating the other window"
@@ -745,7 +758,7 @@ e2e_launch_program() {
     e2e_stop_program # an earlier run in the same folder
     rm -f "$dir/exit-code" "$dir/pid"
     # shellcheck disable=SC2016 # expanded by the wrapper's shell
-    e2e__spawn "$name-wrapper" bash -c '
+    e2e_spawn "$name-wrapper" bash -c '
         cd "$1" && shift
         "$@" >stdout.log 2>stderr.log &
         echo $! >pid

@@ -63,7 +63,7 @@ EOF
 e2e__spawn_session() {
     local name=$1
     shift
-    e2e__spawn "$name" "${E2E_AS_USER[@]}" dbus-run-session \
+    e2e_spawn "$name" "${E2E_AS_USER[@]}" dbus-run-session \
         "--config-file=$(e2e__session_bus_config)" -- "$@"
     e2e_wait_until 60 "the session has started ($name)" test -s "$XDG_RUNTIME_DIR/session.env"
     local variable value
@@ -73,7 +73,7 @@ e2e__spawn_session() {
     done
     e2e_wait_until 30 "the session bus answers" e2e_bus_name_owned org.freedesktop.DBus
     # Every signal of the tray's watchers, for the harness and for the logs.
-    e2e__spawn bus-signals "${E2E_AS_USER[@]}" dbus-monitor --session \
+    e2e_spawn bus-signals "${E2E_AS_USER[@]}" dbus-monitor --session \
         "type='signal',interface='$E2E_SNI_WATCHER'"
     e2e_wait_until 30 "the bus's signals are logged" grep -q NameAcquired "$E2E_WORK/logs/bus-signals.out"
 }
@@ -191,10 +191,10 @@ e2e_start_tray_host() {
     local name=${1:-tray-host} hosts
     hosts=$(e2e__host_marks)
     case $E2E_DESKTOP:$name in
-    sway:tray-host) e2e__spawn "$name" "${E2E_AS_USER[@]}" waybar --config "$(e2e__waybar_config)" ;;
-    sway:*) e2e__spawn "$name" "${E2E_AS_USER[@]}" swaybar --bar_id extra ;;
-    xfce:tray-host) e2e__spawn "$name" "${E2E_AS_USER[@]}" xfce4-panel --disable-wm-check ;;
-    xfce:*) e2e__spawn "$name" "${E2E_AS_USER[@]}" xfce4-panel --add=sntray ;;
+    sway:tray-host) e2e_spawn "$name" "${E2E_AS_USER[@]}" waybar --config "$(e2e__waybar_config)" ;;
+    sway:*) e2e_spawn "$name" "${E2E_AS_USER[@]}" swaybar --bar_id extra ;;
+    xfce:tray-host) e2e_spawn "$name" "${E2E_AS_USER[@]}" xfce4-panel --disable-wm-check ;;
+    xfce:*) e2e_spawn "$name" "${E2E_AS_USER[@]}" xfce4-panel --add=sntray ;;
     esac
     if [[ $name == tray-host ]]; then
         e2e_wait_until 60 "the tray host has registered" e2e__sni_host_registered
@@ -325,7 +325,7 @@ e2e_sni_menu_click() {
 # Notifications: dunst
 
 e2e_start_notifications() {
-    e2e__spawn dunst "${E2E_AS_USER[@]}" dunst
+    e2e_spawn dunst "${E2E_AS_USER[@]}" dunst
     e2e_wait_until 30 "dunst serves notifications" e2e_bus_name_owned org.freedesktop.Notifications
 }
 
