@@ -385,7 +385,9 @@ TEST_F(ChangeHistory, LoadFailingPartWayDestroysNoLine) {
 }
 
 // An existing log that the process could not open (out of descriptors here): kept whole once,
-// then saved as usual.
+// then saved as usual. Not built with AddressSanitizer: its UndefinedBehaviorSanitizer
+// companion probes memory through a pipe of its own, which the exhausted descriptors refuse.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST_F(ChangeHistory, LogNotOpenedAtStartIsKeptWholeBeforeTheFirstSave) {
     std::string log = LogLines(1, 20);
     WriteBytes(m_log, log);
@@ -406,6 +408,7 @@ TEST_F(ChangeHistory, LogNotOpenedAtStartIsKeptWholeBeforeTheFirstSave) {
     EXPECT_EQ(Log(), m_history.Text());
     EXPECT_EQ(CountLines(Log()), 1);
 }
+#endif
 
 // An existing log that may not be read cannot be copied either: it is never replaced. The
 // superuser can read any file, so the check runs as an ordinary user who owns the log.
