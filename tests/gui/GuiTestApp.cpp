@@ -21,9 +21,11 @@ void EnsureGuiApp() {
 }
 
 // Read by LeakSanitizer: fontconfig keeps the patterns that Qt's font database asked for until
-// the process ends.
+// the process ends, and OpenSSL, which libcurl brings in at the first check, the per-thread
+// state of a stopped worker that is still ending as the process exits.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libcrypto.so\n";
 }
 
 // Read by ThreadSanitizer: Qt, GLib, libdbus and fontconfig are not instrumented, so the
