@@ -71,3 +71,14 @@ bool FileDescriptor::Close() {
     int fd = std::exchange(m_fd, -1);
     return ::close(fd) == 0;
 }
+
+bool FileDescriptor::CopyRestOf(FileDescriptor& source) {
+    char piece[64 * 1024];
+    for (;;) {
+        long got = source.ReadSome(piece, sizeof piece);
+        if (got <= 0)
+            return got == 0;
+        if (!WriteAll(std::string_view(piece, static_cast<std::size_t>(got))))
+            return false;
+    }
+}

@@ -21,6 +21,9 @@ public:
     // Bytes read, 0 at the end of the file, -1 on a fault.
     long ReadSome(char* buffer, std::size_t size);
     bool WriteAll(std::string_view bytes);
+    // Writes what remains of `source` here, in pieces: a file may be far larger than memory
+    // should hold at once.
+    bool CopyRestOf(FileDescriptor& source);
     // Reports the error of a delayed write that closing reveals.
     bool Close();
 

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr int kLastCopyNumber = 999;
-// A file may be far larger than memory should hold at once: it moves in pieces.
-constexpr std::size_t kPiece = 64 * 1024;
 
 // Creates the first free `<path>.N`. O_EXCL never takes over nor follows an existing name,
 // be it a file, a directory or a link. Not open when every number is taken or creating fails.
@@ -25,17 +23,6 @@ FileDescriptor CreateFirstFree(const std::string& path, mode_t mode, std::string
             return file;
     }
     return FileDescriptor();
-}
-
-bool CopyContent(FileDescriptor& source, FileDescriptor& copy) {
-    char piece[kPiece];
-    for (;;) {
-        long got = source.ReadSome(piece, sizeof piece);
-        if (got <= 0)
-            return got == 0;
-        if (!copy.WriteAll(std::string_view(piece, static_cast<std::size_t>(got))))
-            return false;
-    }
 }
 
 bool Keep(const char* path) {
@@ -52,7 +39,7 @@ bool Keep(const char* path) {
     FileDescriptor copy = CreateFirstFree(path, status.st_mode & 0666, name);
     if (!copy.IsOpen())
         return false;
-    bool kept = CopyContent(source, copy) && ::fsync(copy.Get()) == 0 && copy.Close() &&
+    bool kept = copy.CopyRestOf(source) && ::fsync(copy.Get()) == 0 && copy.Close() &&
                 SyncDirectory(directory);
     if (!kept)
         ::unlink(name.c_str());

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr int kLastCopyNumber = 999;
-// A file may be far larger than memory should hold at once: it moves in pieces.
-constexpr std::size_t kPiece = 64 * 1024;
 
 // Creates the first free `<path>.N`. _O_EXCL never takes over an existing name, be it a file
 // or a folder. Not open when every number is taken or creating fails.
@@ -31,17 +29,6 @@ FileDescriptor CreateFirstFree(const std::string& path, std::wstring& name) {
     return FileDescriptor();
 }
 
-bool CopyContent(FileDescriptor& source, FileDescriptor& copy) {
-    char piece[kPiece];
-    for (;;) {
-        long got = source.ReadSome(piece, sizeof piece);
-        if (got <= 0)
-            return got == 0;
-        if (!copy.WriteAll(std::string_view(piece, static_cast<std::size_t>(got))))
-            return false;
-    }
-}
-
 bool Keep(const char* path) {
     if (!path || !*path)
         return false;
@@ -53,7 +40,7 @@ bool Keep(const char* path) {
     if (!copy.IsOpen())
         return false;
     // _commit flushes the file's buffers to the disk; a new name in NTFS is journaled with it.
-    bool kept = CopyContent(source, copy) && ::_commit(copy.Get()) == 0 && copy.Close();
+    bool kept = copy.CopyRestOf(source) && ::_commit(copy.Get()) == 0 && copy.Close();
     if (!kept) {
         copy.Close(); // Windows deletes no open file
         DeleteFileW(name.c_str());
