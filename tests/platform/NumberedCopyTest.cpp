@@ -102,7 +102,7 @@ TEST_F(NumberedCopy, AbsentFileOrNoPathFails) {
 
 TEST_F(NumberedCopy, FullDiskLeavesNoCopy) {
     if (!MountSmallDisk("256k"))
-        GTEST_SKIP() << "cannot mount a tmpfs here";
+        CANNOT_RUN_HERE("cannot mount a tmpfs here");
     WriteBytes(m_file, m_content);
     ASSERT_EQ(ReadBytes(m_file), m_content);
     EXPECT_FALSE(KeepNumberedCopy(m_file.c_str()));

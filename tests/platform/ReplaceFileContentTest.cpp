@@ -158,7 +158,7 @@ TEST_F(ReplaceFile, WriteFailingPartWayKeepsOldContent) {
 // Written in place (a second name) or through a new file, the old content stays whole.
 TEST_F(ReplaceFile, FullDiskKeepsOldContent) {
     if (!MountSmallDisk("64k"))
-        GTEST_SKIP() << "cannot mount a tmpfs here";
+        CANNOT_RUN_HERE("cannot mount a tmpfs here");
     std::string old(16 * 1024, 'o');
     ASSERT_TRUE(ReplaceFileContent(m_file.c_str(), old));
     EXPECT_FALSE(ReplaceFileContent(m_file.c_str(), std::string(128 * 1024, 'n')));

@@ -1,4 +1,5 @@
 #include "platform/net/WinInet.h"
+#include "tests/support/CannotRun.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -112,11 +113,8 @@ std::string OpenAndRead(const std::string& url) {
 class NamedHost : public testing::Test {
 protected:
     void SetUp() override {
-        if (geteuid() != 0 || std::system("unshare --net --mount true 2>/dev/null") != 0) {
-            if (std::getenv("CI"))
-                FAIL() << "needs root and unshare --net --mount";
-            GTEST_SKIP() << "needs root and unshare --net --mount";
-        }
+        if (geteuid() != 0 || std::system("unshare --net --mount true 2>/dev/null") != 0)
+            CANNOT_RUN_HERE("needs root and unshare --net --mount");
         // A fresh process for the child: this one may already run threads.
         GTEST_FLAG_SET(death_test_style, "threadsafe");
     }

@@ -1,4 +1,5 @@
 #include "probe/CIPAddress.h"
+#include "tests/support/CannotRun.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ class LocalLookupInNamespace : public testing::Test {
 protected:
     void SetUp() override {
         if (geteuid() != 0 || std::system("unshare --net --mount --uts true 2>/dev/null") != 0)
-            GTEST_SKIP() << "needs root and unshare --net --mount --uts";
+            CANNOT_RUN_HERE("needs root and unshare --net --mount --uts");
         // A fresh process for the child: this one may already run threads.
         GTEST_FLAG_SET(death_test_style, "threadsafe");
     }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <gtest/gtest.h>
+#include "tests/support/CannotRun.h"
 
-#include <cstdlib>
 #include <grp.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -10,17 +9,14 @@
 
 // Processes for file tests: checks run as another user, and ids of processes that are gone.
 // Only the superuser can give a file away or become someone else: without it such a test is
-// skipped, and fails under CI.
+// skipped, and fails under CI (CANNOT_RUN_HERE).
 inline constexpr uid_t kNobody = 65534;
 inline constexpr gid_t kNoGroup = 65534;
 
 #define REQUIRE_SUPERUSER()                                                                        \
     do {                                                                                           \
-        if (::geteuid() != 0) {                                                                    \
-            if (std::getenv("CI"))                                                                 \
-                FAIL() << "needs the superuser";                                                   \
-            GTEST_SKIP() << "needs the superuser";                                                 \
-        }                                                                                          \
+        if (::geteuid() != 0)                                                                      \
+            CANNOT_RUN_HERE("needs the superuser");                                                \
     } while (false)
 
 // True when `check` returns true in a child process that runs as nobody.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/CannotRun.h"
 #include "tests/support/FileFixture.h"
 
 #include <sched.h>
@@ -16,7 +17,8 @@ protected:
     }
 
     // The folder becomes a tmpfs of `size` (e.g. "64k"), mounted in a mount namespace of this
-    // process alone. False where the process may not mount one.
+    // process alone. False where the process may not mount one (no superuser): the test
+    // then ends with CANNOT_RUN_HERE.
     bool MountSmallDisk(const std::string& size) {
         const std::string options = "size=" + size + ",mode=0700";
         m_mounted = ::unshare(CLONE_NEWNS) == 0 &&
