@@ -1,11 +1,12 @@
 #include "platform/gui/AnimatedRects.h"
 
-#include "platform/gui/linux/dialog/OutlineRect.h"
-
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QRegion>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -13,8 +14,36 @@ namespace {
 
 constexpr int kDurationMs = 250;
 constexpr int kFrameMs = 15;
+constexpr int kOutlineThickness = 2;
 
 bool g_running = false;
+
+// A frameless outline of a rectangle on top of everything, which takes no input. Only the
+// outline is part of the window, so nothing beneath it is covered, with or without a
+// compositor.
+class OutlineRect : public QWidget {
+public:
+    OutlineRect()
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               Qt::X11BypassWindowManagerHint) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+
+    void Place(const QRect& rect) {
+        const QRect shown(rect.topLeft(), rect.size().expandedTo(QSize(1, 1)));
+        setGeometry(shown);
+        const QRect whole(QPoint(0, 0), shown.size());
+        const int inset = kOutlineThickness;
+        setMask(QRegion(whole).subtracted(QRegion(whole.adjusted(inset, inset, -inset, -inset))));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Highlight));
+    }
+};
 
 int Between(int from, int to, double progress) {
     return from + static_cast<int>((to - from) * progress);

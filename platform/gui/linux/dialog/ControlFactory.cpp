@@ -2,11 +2,12 @@
 
 #include "platform/gui/WindowStyles.h"
 #include "platform/gui/linux/dialog/DialogWidget.h"
-#include "platform/gui/linux/dialog/MultiLineEdit.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -14,6 +15,34 @@ namespace {
 bool Has(DWORD style, DWORD bits) {
     return (style & bits) == bits;
 }
+
+// A multi-line edit control. Tab always moves the focus; Enter stays in the control when the
+// template says it wants it, and otherwise goes to the default button.
+class MultiLineEdit : public QPlainTextEdit {
+public:
+    MultiLineEdit(bool wantReturn, QWidget* parent)
+        : QPlainTextEdit(parent), m_wantReturn(wantReturn) {
+        setTabChangesFocus(true);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && !m_wantReturn) {
+            event->ignore();
+            return;
+        }
+        // A read-only control would pass the key on to the dialog and press its default button.
+        if (enter && isReadOnly()) {
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+private:
+    bool m_wantReturn;
+};
 
 QWidget& CreateButton(const DialogItem& item, DialogWidget& dialog) {
     QAbstractButton* button = nullptr;

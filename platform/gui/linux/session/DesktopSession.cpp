@@ -8,7 +8,7 @@
 #include "platform/gui/linux/session/QtText.h"
 #include "platform/gui/linux/session/UiQueuePump.h"
 #include "platform/gui/linux/tray/TrayHostWatcher.h"
-#include "platform/gui/linux/x11/SkipTaskbar.h"
+#include "platform/gui/linux/x11/WindowHints.h"
 #include "platform/thread/Messages.h"
 
 #include <QDBusConnection>

@@ -1,4 +1,4 @@
-#include "platform/gui/linux/x11/SkipTaskbar.h"
+#include "platform/gui/linux/x11/WindowHints.h"
 
 #include "platform/gui/TrayHost.h"
 #include "platform/gui/linux/x11/X11Connection.h"
@@ -7,8 +7,10 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -96,4 +98,33 @@ void RefreshSkipTaskbarMarks() {
         if (window->property(kMarkedProperty).toBool() && window->isVisible())
             RequestStates(*window, skip);
     }
+}
+
+// WORKAROUND: once Qt has minimised a window it leaves the initial state "iconic" in the
+// window's WM_HINTS, so that the window manager maps it minimised each time it is shown again
+// after a hide. The hint is set back to normal before such a show.
+void ClearIconicInitialState(const QWidget& window) {
+    xcb_connection_t* connection = X11Connection::Get();
+    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    if (!connection || !id)
+        return;
+    constexpr uint32_t kStateHint = 1u << 1;
+    constexpr uint32_t kNormalState = 1;
+    std::array<uint32_t, 9> hints{}; // flags, input, initial state, ...
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0,
+                         static_cast<uint32_t>(hints.size())),
+        nullptr);
+    const int length = reply && reply->format == 32 ? xcb_get_property_value_length(reply) : 0;
+    const std::size_t count = std::min(hints.size(), static_cast<std::size_t>(length) / 4);
+    if (count >= 3) {
+        std::memcpy(hints.data(), xcb_get_property_value(reply), count * 4);
+        if ((hints[0] & kStateHint) && hints[2] != kNormalState) {
+            hints[2] = kNormalState;
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS,
+                                XCB_ATOM_WM_HINTS, 32, static_cast<uint32_t>(count), hints.data());
+        }
+    }
+    std::free(reply);
 }
