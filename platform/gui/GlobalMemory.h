@@ -17,6 +17,5 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
 void* GlobalLock(HGLOBAL hMem);
 // FALSE: no block stays locked.
 BOOL GlobalUnlock(HGLOBAL hMem);
-std::size_t GlobalSize(HGLOBAL hMem);
 // Null on success.
 HGLOBAL GlobalFree(HGLOBAL hMem);

@@ -47,7 +47,7 @@ TEST(GlobalMemory, FailsWhenMemoryRunsOut) {
     MemoryFault::Disarm();
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 16);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(GlobalSize(block), 16u);
+    EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(block)), 16), std::string(16, '\0'));
     EXPECT_EQ(GlobalFree(block), nullptr);
 }
 

@@ -1,12 +1,20 @@
 #include "platform/gui/Clipboard.h"
 
+#include "platform/core/MemoryFault.h"
 #include "platform/gui/linux/session/QtText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include <cstring>
+#include <new>
 #include <string_view>
+#include <vector>
+
+// Blocks exist only to carry text to the clipboard, and never move: a lock only hands out the
+// bytes.
+struct GlobalBlock {
+    std::vector<char> bytes;
+};
 
 namespace {
 
@@ -17,17 +25,34 @@ QClipboard* DesktopClipboard() {
 }
 
 // The bytes up to the first zero byte, never past the block.
-std::string_view TextOf(HGLOBAL hMem) {
-    const std::size_t size = GlobalSize(hMem);
-    if (size == 0)
-        return {};
-    const char* bytes = static_cast<const char*>(GlobalLock(hMem));
-    const void* end = std::memchr(bytes, '\0', size);
-    return std::string_view(
-        bytes, end ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) : size);
+std::string_view TextOf(const GlobalBlock& block) {
+    const std::string_view bytes(block.bytes.data(), block.bytes.size());
+    return bytes.substr(0, bytes.find('\0'));
 }
 
 } // namespace
+
+HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
+    try {
+        MemoryFault::Allocating();
+        return new GlobalBlock{std::vector<char>(bytes)};
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* GlobalLock(HGLOBAL hMem) {
+    return hMem ? hMem->bytes.data() : nullptr;
+}
+
+BOOL GlobalUnlock(HGLOBAL) {
+    return FALSE;
+}
+
+HGLOBAL GlobalFree(HGLOBAL hMem) {
+    delete hMem;
+    return nullptr;
+}
 
 BOOL OpenClipboard() {
     if (g_open || !DesktopClipboard())
@@ -46,7 +71,7 @@ BOOL EmptyClipboard() {
 HGLOBAL SetClipboardData(UINT format, HGLOBAL hMem) {
     if (!g_open || format != CF_TEXT || !hMem)
         return nullptr;
-    DesktopClipboard()->setText(QtText::FromCp932(TextOf(hMem)));
+    DesktopClipboard()->setText(QtText::FromCp932(TextOf(*hMem)));
     // The desktop holds the text itself, so the block that the clipboard takes over goes now.
     GlobalFree(hMem);
     return hMem;
