@@ -4,7 +4,6 @@
 #include "platform/gui/IconResource.h"
 
 class CMenu;
-class TrayIcon;
 
 inline constexpr DWORD NIM_ADD = 0;
 inline constexpr DWORD NIM_MODIFY = 1;
@@ -55,6 +54,3 @@ BOOL Shell_NotifyIcon(DWORD dwMessage, NOTIFYICONDATA* lpData);
 // right button's press is not reported; on XEmbed trays it is, and the window opens the menu.
 // Kept until the icon is deleted. FALSE when there is no such icon.
 BOOL SetNotifyIconMenu(HWND hWnd, UINT uID, const CMenu& popup);
-
-// Test seam: the icon kept for hWnd and uID; null when there is none.
-TrayIcon* FindNotifyIcon(HWND hWnd, UINT uID);
