@@ -36,9 +36,7 @@ TEST(TemplateFont, MsPGothicBecomesIpaPGothicWithItsMetrics) {
     const QFont font = TemplateFont(FindDialogTemplate(IDD_CHECKER)->font);
     EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAPGothic"));
     EXPECT_EQ(font.pixelSize(), 12); // 9 points at 96 dots per inch
-    const DialogUnits units = DialogUnits::ForFont(font);
-    EXPECT_EQ(units.BaseX(), 7);
-    EXPECT_EQ(units.BaseY(), 13);
+    EXPECT_EQ(DialogUnits::ForFont(font).ToPixels(0, 0, 4, 8), QRect(0, 0, 7, 13));
 }
 
 // The main window's template in IPA P Gothic: 7 x 13 pixels for 4 x 8 dialog units.

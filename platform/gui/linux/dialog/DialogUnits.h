@@ -12,9 +12,6 @@ public:
     // The average width is taken over the 52 Latin letters and rounded.
     static DialogUnits ForFont(const QFont& font);
 
-    int BaseX() const { return m_baseX; }
-    int BaseY() const { return m_baseY; }
-
     // Position and size are converted separately, each rounded to the nearest pixel.
     QRect ToPixels(int x, int y, int cx, int cy) const;
 
