@@ -1,15 +1,19 @@
+#include "platform/app/AfxMessageBox.h"
 #include "platform/gui/AnimatedRects.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/ScreenMetrics.h"
 #include "platform/gui/WindowStyles.h"
+#include "platform/gui/win32/dialog/DialogApi.h"
 #include "platform/gui/win32/session/DesktopSession.h"
 #include "platform/thread/UiQueue.h"
+#include "res/ResourceTables.h"
 #include "tests/win32/gui/SystemWindows.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -199,6 +203,44 @@ TEST_F(DialogWindowTest, WindowQueueRunsInsideTheModalLoop) {
     worker.join();
     UiQueue::UnregisterWindow(target);
     EXPECT_EQ(received, (std::vector<UINT>{WM_APP, WM_TIMER}));
+}
+
+// The program's icon, at the system's big and small sizes.
+TEST_F(DialogWindowTest, IconsAreMadeFromTheResourcesImages) {
+    Make();
+    ASSERT_NE(m_window, nullptr);
+    m_window->SetIcon(&kMainIcon);
+    void* dialog = SystemWindows::FindDialog(kCaptionWide);
+    EXPECT_EQ(SystemWindows::IconWidth(dialog, true), 32);
+    EXPECT_EQ(SystemWindows::IconWidth(dialog, false), 16);
+    constexpr unsigned kRgb = 0xFFFFFF;
+    EXPECT_EQ(SystemWindows::IconPixel(dialog, true, 11, 1) & kRgb, 0x000080u) << "navy outline";
+    EXPECT_EQ(SystemWindows::IconPixel(dialog, true, 12, 3) & kRgb, 0x00FF00u) << "green land";
+}
+
+// The text converted with code page 932, in a box owned by the hidden window, so that it has no
+// taskbar button; the window queue goes on meanwhile.
+TEST_F(DialogWindowTest, MessageBoxShowsTheJapaneseTextWithoutTaskbarButton) {
+    DesktopSession session;
+    std::wstring shown;
+    std::thread user([&shown] {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (void* box = SystemWindows::FindOwnedDialog(DialogApi::HiddenOwner())) {
+                shown = SystemWindows::MessageBoxText(box);
+                SystemWindows::PressOk(box);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    bool ticked = false;
+    HWND target = UiQueue::RegisterWindow([&ticked](UINT, WPARAM, LPARAM) { ticked = true; });
+    PostMessage(target, WM_APP, 0, 0);
+    EXPECT_EQ(AfxMessageBox(kLabelText), IDOK);
+    user.join();
+    UiQueue::UnregisterWindow(target);
+    EXPECT_EQ(shown, kLabelWide);
+    EXPECT_TRUE(ticked);
 }
 
 // Only an unowned window without the tool style gets a taskbar button.

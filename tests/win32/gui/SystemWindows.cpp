@@ -3,11 +3,70 @@
 #include "platform/core/win32/WindowsApi.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 HWND Handle(void* window) {
     return static_cast<HWND>(window);
+}
+
+HICON IconOf(void* window, bool big) {
+    return reinterpret_cast<HICON>(
+        SendMessageW(Handle(window), WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
+}
+
+// The icon's colour bitmap as 32-bit pixels, rows from the top.
+std::vector<std::uint32_t> IconPixels(HICON icon, int& width) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info))
+        return {};
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+    width = bitmap.bmWidth;
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = bitmap.bmWidth;
+    format.bmiHeader.biHeight = -bitmap.bmHeight;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(bitmap.bmWidth * bitmap.bmHeight));
+    const HDC screen = GetDC(nullptr);
+    GetDIBits(screen, info.hbmColor, 0, static_cast<UINT>(bitmap.bmHeight), pixels.data(), &format,
+              DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return pixels;
+}
+
+struct OwnedSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK FindOwned(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<OwnedSearch*>(lParam);
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (GetWindow(window, GW_OWNER) != search->owner || std::wstring_view(name) != L"#32770")
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+BOOL CALLBACK FindStaticText(HWND control, LPARAM lParam) {
+    wchar_t name[16] = {};
+    GetClassNameW(control, name, 16);
+    if (std::wstring_view(name) != L"Static" || GetWindowTextLengthW(control) == 0)
+        return TRUE;
+    wchar_t text[512] = {};
+    GetWindowTextW(control, text, 512);
+    *reinterpret_cast<std::wstring*>(lParam) = text;
+    return FALSE;
 }
 
 } // namespace
@@ -53,6 +112,35 @@ bool SystemWindows::IsVisible(void* window) {
 bool SystemWindows::HasExtendedStyle(void* window, unsigned long style) {
     return (static_cast<unsigned long>(GetWindowLongPtrW(Handle(window), GWL_EXSTYLE)) & style) ==
            style;
+}
+
+int SystemWindows::IconWidth(void* window, bool big) {
+    int width = 0;
+    IconPixels(IconOf(window, big), width);
+    return width;
+}
+
+unsigned SystemWindows::IconPixel(void* window, bool big, int x, int y) {
+    int width = 0;
+    const std::vector<std::uint32_t> pixels = IconPixels(IconOf(window, big), width);
+    const std::size_t at = static_cast<std::size_t>(y * width + x);
+    return at < pixels.size() ? pixels[at] : 0;
+}
+
+void* SystemWindows::FindOwnedDialog(void* owner) {
+    OwnedSearch search{Handle(owner), nullptr};
+    EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring SystemWindows::MessageBoxText(void* box) {
+    std::wstring text;
+    EnumChildWindows(Handle(box), FindStaticText, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+void SystemWindows::PressOk(void* box) {
+    PostMessageW(Handle(box), WM_COMMAND, IDOK, 0);
 }
 
 void SystemWindows::PostClick(void* dialog, int id) {

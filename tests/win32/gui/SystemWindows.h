@@ -24,6 +24,17 @@ bool HasExtendedStyle(void* window, unsigned long style);
 inline constexpr unsigned long kToolWindow = 0x00000080;
 inline constexpr unsigned long kAppWindow = 0x00040000;
 
+// The width of the window's big or small icon and its pixel at (x, y) as 0xAARRGGBB, rows from
+// the top; 0 and 0 when it has none.
+int IconWidth(void* window, bool big);
+unsigned IconPixel(void* window, bool big, int x, int y);
+
+// The first dialog owned by `owner`; null when there is none.
+void* FindOwnedDialog(void* owner);
+// A static text of the box; empty when it has none.
+std::wstring MessageBoxText(void* box);
+void PressOk(void* box);
+
 // Posted as the system would on a click or a key press in the dialog's control `id`.
 void PostClick(void* dialog, int id);
 void PostKey(void* dialog, int id, int virtualKey);
