@@ -2,8 +2,7 @@
 
 #include "platform/gui/ShellNotifyIcon.h"
 #include "platform/gui/WinUser.h"
-#include "platform/gui/win32/ShellIconId.h"
-#include "platform/gui/win32/SystemIcon.h"
+#include "platform/gui/win32/tray/ShellIconId.h"
 #include "platform/thread/UiQueue.h"
 
 #include <gtest/gtest.h>
@@ -109,19 +108,6 @@ TEST_F(ShellNotifyIconTest, IconWithoutCallbackReportsNothing) {
     ShellSide::DispatchWaitingMessages();
     UiQueue::DispatchPostedMessages();
     EXPECT_TRUE(m_delivered.empty());
-}
-
-TEST(SystemIcon, ReadsXpmPicturesAndRefusesBrokenOnes) {
-    // clang-format off
-    const char* unknownColour[] = {"1 1 1 1", "a c #00FF00", "b"};
-    const char* namedColour[] = {"1 1 1 1", "a c red", "a"};
-    const char* shortRow[] = {"2 1 1 1", "a c #00FF00", "a"};
-    const char* badHeader[] = {"two by two"};
-    // clang-format on
-    EXPECT_NE(SystemIcon::FromXpm(kPicture), nullptr);
-    EXPECT_EQ(SystemIcon::FromXpm(kPicture), SystemIcon::FromXpm(kPicture));
-    for (const char* const* broken : {unknownColour, namedColour, shortRow, badHeader})
-        EXPECT_EQ(SystemIcon::FromXpm(broken), nullptr);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "ShellSide.h"
 
 #include "platform/core/win32/WindowsApi.h"
-#include "platform/gui/win32/TrayWindow.h"
+#include "platform/gui/win32/tray/TrayWindow.h"
 
 #include <shellapi.h>
 

@@ -1,6 +1,5 @@
 #include "platform/core/Cp932.h"
 
-#include "platform/core/win32/WideText.h"
 #include "platform/core/win32/WindowsApi.h"
 
 #include <string>
@@ -90,15 +89,4 @@ std::optional<std::string> Cp932::FromUtf8(std::string_view utf8) {
     if (wide.empty() && !utf8.empty())
         return std::nullopt;
     return Narrow(kCp932, wide);
-}
-
-std::wstring Cp932::ToWide(std::string_view cp932) {
-    if (cp932.empty() || cp932.size() > kMaxPiece)
-        return {};
-    const int length = static_cast<int>(cp932.size());
-    const int size = MultiByteToWideChar(kCp932, 0, cp932.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0)
-        MultiByteToWideChar(kCp932, 0, cp932.data(), length, wide.data(), size);
-    return wide;
 }

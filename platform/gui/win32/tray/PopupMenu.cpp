@@ -1,7 +1,7 @@
-#include "platform/gui/win32/PopupMenu.h"
+#include "platform/gui/win32/tray/PopupMenu.h"
 
 #include "platform/core/win32/WindowsApi.h"
-#include "platform/gui/win32/TrayWindow.h"
+#include "platform/gui/win32/tray/TrayWindow.h"
 
 std::uint32_t PopupMenu::Track(const std::vector<Item>& items, int x, int y) {
     HMENU menu = CreatePopupMenu();

@@ -1,4 +1,4 @@
-#include "platform/gui/win32/TrayWindow.h"
+#include "platform/gui/win32/tray/TrayWindow.h"
 
 #include "platform/core/win32/WindowsApi.h"
 

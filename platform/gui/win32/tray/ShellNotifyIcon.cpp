@@ -1,14 +1,13 @@
 #include "platform/gui/ShellNotifyIcon.h"
 
-#include "platform/core/win32/WideText.h"
+#include "platform/gui/win32/WideText.h"
 #include "platform/gui/CWnd.h"
 #include "platform/gui/WinUser.h"
-#include "platform/gui/win32/ShellIconId.h"
-#include "platform/gui/win32/SystemIcon.h"
-#include "platform/gui/win32/TrayWindow.h"
+#include "platform/gui/win32/tray/ShellIconId.h"
+#include "platform/gui/win32/dialog/NativeIcons.h"
+#include "platform/gui/win32/tray/TrayWindow.h"
 #include "platform/thread/Messages.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -32,7 +31,7 @@ std::map<Key, NotifyIcon>& Icons() {
 }
 
 template <std::size_t N> std::wstring Field(const char (&field)[N]) {
-    return Cp932::ToWide({field, strnlen(field, N)});
+    return WideText::FromCp932({field, strnlen(field, N)});
 }
 
 // The presses and balloon clicks the header promises; the shell also reports every move.
@@ -46,19 +45,6 @@ void Report(UINT systemId, UINT code) {
         if (entry.systemId == systemId && entry.reports && IsReported(code))
             PostMessage(key.first, entry.callbackMessage, key.second, static_cast<LPARAM>(code));
     }
-}
-
-// The picture nearest the shell's small icon size.
-void* SmallIcon(HICON icon) {
-    if (!icon || icon->images.empty())
-        return nullptr;
-    const int wanted = SystemIcon::SmallSize();
-    const IconImage* best = &icon->images.front();
-    for (const IconImage& image : icon->images) {
-        if (std::abs(image.size - wanted) < std::abs(best->size - wanted))
-            best = &image;
-    }
-    return SystemIcon::FromXpm(best->xpm);
 }
 
 void ListenToTheShell() {
@@ -79,7 +65,7 @@ void Tell(TrayWindow::Change change, const NotifyIcon& entry, const NOTIFYICONDA
     TrayWindow::Icon icon{.id = entry.systemId, .bCallback = entry.reports};
     std::wstring tip;
     if (data.uFlags & NIF_ICON)
-        icon.hIcon = SmallIcon(data.hIcon);
+        icon.hIcon = NativeIcons::Small(data.hIcon);
     if (data.uFlags & NIF_TIP) {
         tip = Field(data.szTip);
         icon.tip = &tip;
