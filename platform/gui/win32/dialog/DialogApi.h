@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/gui/DialogEvents.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The system's dialog windows, in standard types for the layer's dialog window. A window is the
+// system's handle; texts are wide.
+namespace DialogApi {
+
+struct Rect {
+    int left, top, right, bottom;
+};
+
+// A modeless dialog from an in-memory template, hidden, reporting to `events` (which must
+// outlive it); null when the system cannot make it. An owned one has the process's hidden
+// owner window, and so no taskbar button.
+void* Create(const std::vector<std::uint16_t>& dialogTemplate, bool owned,
+             const DialogEvents* events);
+void Destroy(void* window);
+
+bool HasItem(void* window, int id);
+bool SetItemText(void* window, int id, const std::wstring& text);
+std::wstring ItemText(void* window, int id);
+// False unless the item is a check box.
+bool CheckButton(void* window, int id, bool checked);
+bool IsButtonChecked(void* window, int id);
+
+void SetText(void* window, const std::wstring& text);
+std::wstring Text(void* window);
+void SetIcons(void* window, void* big, void* small);
+
+Rect WindowRect(void* window);
+// The z-order is left alone.
+void SetPos(void* window, int x, int y, int cx, int cy, unsigned flags);
+// In the primary screen's work area, kept inside it.
+void Center(void* window);
+// A show brings a minimised window back too.
+void Show(void* window, int command);
+bool IsVisible(void* window);
+bool IsIconic(void* window);
+void SetForeground(void* window);
+
+// Takes and dispatches the thread's messages until `done` says so; keyboard messages of a
+// dialog go through its navigation (Tab, Enter, Esc) first. A quit message ends it too and
+// is left for the loop outside.
+void RunLoop(const std::function<bool()>& done);
+
+// The process's hidden window that owns windows without taskbar buttons.
+void* HiddenOwner();
+
+// An icon from 32-bit pixels (0xAARRGGBB, rows from the top); null when the system cannot
+// make it. The size the system wants for a big (or small) icon.
+void* CreateIcon(int width, int height, const std::vector<std::uint32_t>& pixels);
+int IconSize(bool big);
+
+} // namespace DialogApi

@@ -1,0 +1,145 @@
+#include "platform/gui/win32/dialog/Win32Dialog.h"
+
+#include "platform/core/MemoryFault.h"
+#include "platform/gui/Resources.h"
+#include "platform/gui/win32/WideText.h"
+#include "platform/gui/win32/dialog/DialogApi.h"
+#include "platform/gui/win32/dialog/DialogBytes.h"
+#include "platform/gui/win32/dialog/NativeIcons.h"
+
+#include <new>
+
+std::unique_ptr<Win32Dialog> Win32Dialog::Create(const DialogTemplate& dialogTemplate, bool owned,
+                                                 DialogEvents events) {
+    std::unique_ptr<Win32Dialog> dialog(new Win32Dialog(std::move(events)));
+    dialog->m_window = DialogApi::Create(DialogBytes(dialogTemplate), owned, &dialog->m_events);
+    if (!dialog->m_window)
+        return nullptr;
+    dialog->Remember(kTitle, dialogTemplate.caption, DialogApi::Text(dialog->m_window));
+    for (const DialogItem& item : dialogTemplate.items) {
+        if (dialog->HasControl(item.id))
+            dialog->Remember(item.id, item.text, DialogApi::ItemText(dialog->m_window, item.id));
+    }
+    return dialog;
+}
+
+std::unique_ptr<DialogWindow> DialogWindow::Create(UINT templateId, bool owned,
+                                                   DialogEvents events) {
+    const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
+    return dialogTemplate ? Win32Dialog::Create(*dialogTemplate, owned, std::move(events))
+                          : nullptr;
+}
+
+Win32Dialog::Win32Dialog(DialogEvents events) : m_events(std::move(events)) {}
+
+Win32Dialog::~Win32Dialog() {
+    if (m_window)
+        DialogApi::Destroy(m_window);
+}
+
+void Win32Dialog::Remember(int id, std::string_view cp932, std::wstring shown) {
+    m_texts[id] = ShownText{std::string(cp932), std::move(shown)};
+}
+
+// A text changed by the user, or never written, is converted back from what the window shows.
+std::string Win32Dialog::Read(int id, const std::wstring& shown) const {
+    auto found = m_texts.find(id);
+    if (found != m_texts.end() && found->second.shown == shown)
+        return found->second.cp932;
+    return WideText::ToCp932(shown);
+}
+
+bool Win32Dialog::HasControl(int id) const {
+    return id != kTitle && DialogApi::HasItem(m_window, id);
+}
+
+BOOL Win32Dialog::SetDlgItemText(int id, std::string_view cp932) {
+    if (!HasControl(id))
+        return FALSE;
+    try {
+        MemoryFault::Allocating();
+        std::wstring shown = WideText::FromCp932(cp932);
+        Remember(id, cp932, shown);
+        return DialogApi::SetItemText(m_window, id, shown) ? TRUE : FALSE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+}
+
+std::string Win32Dialog::GetDlgItemText(int id) const {
+    if (!HasControl(id))
+        return {};
+    MemoryFault::Allocating();
+    return Read(id, DialogApi::ItemText(m_window, id));
+}
+
+BOOL Win32Dialog::CheckDlgButton(int id, UINT check) {
+    return HasControl(id) && DialogApi::CheckButton(m_window, id, check == BST_CHECKED) ? TRUE
+                                                                                        : FALSE;
+}
+
+UINT Win32Dialog::IsDlgButtonChecked(int id) const {
+    return HasControl(id) && DialogApi::IsButtonChecked(m_window, id) ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void Win32Dialog::SetWindowText(std::string_view cp932) {
+    try {
+        MemoryFault::Allocating();
+        std::wstring shown = WideText::FromCp932(cp932);
+        Remember(kTitle, cp932, shown);
+        DialogApi::SetText(m_window, shown);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+std::string Win32Dialog::GetWindowText() const {
+    MemoryFault::Allocating();
+    return Read(kTitle, DialogApi::Text(m_window));
+}
+
+void Win32Dialog::SetIcon(HICON icon) {
+    DialogApi::SetIcons(m_window, NativeIcons::Big(icon), NativeIcons::Small(icon));
+}
+
+RECT Win32Dialog::GetWindowRect() const {
+    const DialogApi::Rect rect = DialogApi::WindowRect(m_window);
+    return RECT{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void Win32Dialog::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
+    DialogApi::SetPos(m_window, x, y, cx, cy, flags);
+}
+
+void Win32Dialog::CenterWindow() {
+    DialogApi::Center(m_window);
+}
+
+void Win32Dialog::ShowWindow(int showCommand) {
+    DialogApi::Show(m_window, showCommand);
+}
+
+bool Win32Dialog::IsWindowVisible() const {
+    return DialogApi::IsVisible(m_window);
+}
+
+bool Win32Dialog::IsIconic() const {
+    return DialogApi::IsIconic(m_window);
+}
+
+void Win32Dialog::SetForegroundWindow() {
+    DialogApi::SetForeground(m_window);
+}
+
+int Win32Dialog::RunModalLoop() {
+    if (m_ended)
+        return m_result;
+    if (!IsWindowVisible())
+        ShowWindow(SW_SHOW);
+    DialogApi::RunLoop([this] { return m_ended; });
+    return m_result;
+}
+
+void Win32Dialog::EndModalLoop(int result) {
+    m_result = result;
+    m_ended = true;
+}

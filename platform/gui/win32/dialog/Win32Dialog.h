@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/gui/DialogTemplate.h"
+#include "platform/gui/DialogWindow.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// A dialog of the system made from a template of the resources: a modeless dialog whose modal
+// run is a nested message loop. Each control keeps the CP932 bytes last written to it beside
+// the wide text shown, so an unchanged text reads back byte for byte.
+class Win32Dialog : public DialogWindow {
+public:
+    // Null when the system cannot make the window.
+    static std::unique_ptr<Win32Dialog> Create(const DialogTemplate& dialogTemplate, bool owned,
+                                               DialogEvents events);
+    ~Win32Dialog() override;
+    Win32Dialog(const Win32Dialog&) = delete;
+    Win32Dialog& operator=(const Win32Dialog&) = delete;
+
+    bool HasControl(int id) const override;
+    BOOL SetDlgItemText(int id, std::string_view cp932) override;
+    std::string GetDlgItemText(int id) const override;
+    BOOL CheckDlgButton(int id, UINT check) override;
+    UINT IsDlgButtonChecked(int id) const override;
+
+    void SetWindowText(std::string_view cp932) override;
+    std::string GetWindowText() const override;
+    void SetIcon(HICON icon) override;
+
+    RECT GetWindowRect() const override;
+    void SetWindowPos(int x, int y, int cx, int cy, UINT flags) override;
+    void CenterWindow() override;
+    void ShowWindow(int showCommand) override;
+    bool IsWindowVisible() const override;
+    bool IsIconic() const override;
+    void SetForegroundWindow() override;
+
+    int RunModalLoop() override;
+    void EndModalLoop(int result) override;
+
+private:
+    struct ShownText {
+        std::string cp932;
+        std::wstring shown;
+    };
+    static constexpr int kTitle = -1; // no control is ever addressed by it
+
+    explicit Win32Dialog(DialogEvents events);
+    void Remember(int id, std::string_view cp932, std::wstring shown);
+    std::string Read(int id, const std::wstring& shown) const;
+
+    DialogEvents m_events;
+    void* m_window = nullptr;
+    std::map<int, ShownText> m_texts;
+    bool m_ended = false;
+    int m_result = 0;
+};

@@ -1,0 +1,71 @@
+#include "platform/gui/win32/session/SessionApi.h"
+
+#include "platform/core/win32/WindowsApi.h"
+#include "platform/gui/win32/dialog/DialogApi.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kWakeMessage = WM_APP + 1;
+constexpr UINT_PTR kTickTimer = 1;
+constexpr wchar_t kPumpClass[] = L"PironeaQueuePump";
+
+LRESULT CALLBACK PumpProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kWakeMessage || message == WM_TIMER) {
+        if (message == WM_TIMER)
+            KillTimer(window, kTickTimer);
+        const auto* dispatch = reinterpret_cast<const std::function<void()>*>(
+            GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (dispatch)
+            (*dispatch)();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool RegisterPumpClass() {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = PumpProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kPumpClass;
+    return RegisterClassW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+} // namespace
+
+void* SessionApi::CreatePumpWindow(const std::function<void()>* dispatch) {
+    if (!RegisterPumpClass())
+        return nullptr;
+    const HWND window = CreateWindowExW(0, kPumpClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
+    if (window)
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dispatch));
+    return window;
+}
+
+void SessionApi::DestroyPumpWindow(void* window) {
+    SetWindowLongPtrW(static_cast<HWND>(window), GWLP_USERDATA, 0);
+    DestroyWindow(static_cast<HWND>(window));
+}
+
+void SessionApi::WakePumpWindow(void* window) {
+    PostMessageW(static_cast<HWND>(window), kWakeMessage, 0, 0);
+}
+
+void SessionApi::SetPumpTick(void* window, long long ms) {
+    const HWND pump = static_cast<HWND>(window);
+    if (ms < 0) {
+        KillTimer(pump, kTickTimer);
+        return;
+    }
+    // The system's timers cannot be shorter than USER_TIMER_MINIMUM: a tick due now comes
+    // then.
+    SetTimer(pump, kTickTimer, static_cast<UINT>(std::clamp<long long>(ms, 0, 24LL * 3600 * 1000)),
+             nullptr);
+}
+
+void SessionApi::ShowExclamationBox(const std::wstring& text, const std::wstring& caption) {
+    MessageBoxW(static_cast<HWND>(DialogApi::HiddenOwner()), text.c_str(), caption.c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
+}

@@ -1,0 +1,113 @@
+#include "ShellSide.h"
+
+#include "platform/gui/ShellNotifyIcon.h"
+#include "platform/gui/WinUser.h"
+#include "platform/gui/win32/tray/ShellIconId.h"
+#include "platform/thread/UiQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+// The layer's tray over the real Shell_NotifyIconW, with Wine's shell under a display.
+namespace {
+
+constexpr UINT kTrayMessage = 0x8000 + 7; // the program's own callback message
+
+// clang-format off
+constexpr const char* kPicture[] = {
+    "2 2 2 1",
+    ". c None",
+    "b c #0000FF",
+    "b.",
+    ".b",
+};
+// clang-format on
+constexpr IconImage kImages[] = {{2, kPicture}};
+const IconResource kIcon{1, kImages};
+
+using Delivered = std::tuple<UINT, WPARAM, LPARAM>;
+
+class ShellNotifyIconTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_hWnd = UiQueue::RegisterWindow([this](UINT message, WPARAM wParam, LPARAM lParam) {
+            m_delivered.emplace_back(message, wParam, lParam);
+        });
+        m_data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+        m_data.hWnd = m_hWnd;
+        m_data.uID = 3;
+        m_data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+        m_data.uCallbackMessage = kTrayMessage;
+        m_data.hIcon = &kIcon;
+        std::strcpy(m_data.szTip, "\x83\x73\x83\x8D\x83\x6C\x83\x41"); // ピロネア
+    }
+
+    void TearDown() override {
+        Shell_NotifyIcon(NIM_DELETE, &m_data);
+        UiQueue::UnregisterWindow(m_hWnd);
+    }
+
+    bool ShellHolds() const { return ShellSide::HoldsIcon(ShellIconId(m_hWnd, m_data.uID)); }
+
+    HWND m_hWnd = nullptr;
+    NOTIFYICONDATA m_data{};
+    std::vector<Delivered> m_delivered;
+};
+
+TEST_F(ShellNotifyIconTest, AddModifyDeleteAnswerAsTheShellKeepsTheIcon) {
+    EXPECT_EQ(Shell_NotifyIcon(NIM_MODIFY, &m_data), FALSE);
+    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
+    EXPECT_TRUE(ShellHolds());
+    EXPECT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), FALSE);
+
+    m_data.uFlags = NIF_TIP | NIF_INFO;
+    std::strcpy(m_data.szInfo, "GlobalIP:203.0.113.7\r\nLocalIP:192.0.2.10");
+    std::strcpy(m_data.szInfoTitle, "IP Address");
+    m_data.uTimeout = 1000;
+    EXPECT_EQ(Shell_NotifyIcon(NIM_MODIFY, &m_data), TRUE);
+
+    EXPECT_EQ(Shell_NotifyIcon(NIM_DELETE, &m_data), TRUE);
+    EXPECT_EQ(ShellIconId(m_hWnd, m_data.uID), 0u);
+    EXPECT_EQ(Shell_NotifyIcon(NIM_DELETE, &m_data), FALSE);
+    EXPECT_EQ(Shell_NotifyIcon(NIM_MODIFY, &m_data), FALSE);
+}
+
+TEST_F(ShellNotifyIconTest, DeletedIconLeavesTheShell) {
+    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
+    const UINT id = ShellIconId(m_hWnd, m_data.uID);
+    Shell_NotifyIcon(NIM_DELETE, &m_data);
+    EXPECT_FALSE(ShellSide::HoldsIcon(id));
+}
+
+// Presses and balloon clicks reach the program's handle as the program's own message with the
+// icon's id; the shell's reports of mere moves do not.
+TEST_F(ShellNotifyIconTest, PressesReachTheProgramsWindow) {
+    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
+    const UINT id = ShellIconId(m_hWnd, m_data.uID);
+    constexpr UINT kMouseMove = 0x0200;
+    for (UINT code : {WM_LBUTTONDOWN, kMouseMove, WM_RBUTTONDOWN, NIN_BALLOONUSERCLICK})
+        ShellSide::SendIconEvent(id, code);
+    ShellSide::DispatchWaitingMessages();
+    UiQueue::RunUntil([this] { return m_delivered.size() >= 3; }, std::chrono::seconds(10));
+
+    const std::vector<Delivered> expected{
+        {kTrayMessage, 3, WM_LBUTTONDOWN},
+        {kTrayMessage, 3, WM_RBUTTONDOWN},
+        {kTrayMessage, 3, NIN_BALLOONUSERCLICK},
+    };
+    EXPECT_EQ(m_delivered, expected);
+}
+
+TEST_F(ShellNotifyIconTest, IconWithoutCallbackReportsNothing) {
+    m_data.uFlags = NIF_ICON | NIF_TIP;
+    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
+    ShellSide::SendIconEvent(ShellIconId(m_hWnd, m_data.uID), WM_LBUTTONDOWN);
+    ShellSide::DispatchWaitingMessages();
+    UiQueue::DispatchPostedMessages();
+    EXPECT_TRUE(m_delivered.empty());
+}
+
+} // namespace
