@@ -57,10 +57,6 @@ BOOL GlobalUnlock(HGLOBAL hMem) {
     return hMem && DesktopApi::GlobalUnlock(Block(hMem)) ? TRUE : FALSE;
 }
 
-std::size_t GlobalSize(HGLOBAL hMem) {
-    return hMem ? DesktopApi::GlobalSize(Block(hMem)) : 0;
-}
-
 HGLOBAL GlobalFree(HGLOBAL hMem) {
     return hMem ? reinterpret_cast<HGLOBAL>(DesktopApi::GlobalFree(Block(hMem))) : nullptr;
 }

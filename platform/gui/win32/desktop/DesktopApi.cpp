@@ -53,10 +53,6 @@ bool DesktopApi::GlobalUnlock(void* block) {
     return ::GlobalUnlock(block) != FALSE;
 }
 
-std::size_t DesktopApi::GlobalSize(void* block) {
-    return ::GlobalSize(block);
-}
-
 void* DesktopApi::GlobalFree(void* block) {
     return ::GlobalFree(block);
 }

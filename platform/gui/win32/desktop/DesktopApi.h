@@ -15,7 +15,6 @@ bool AnimateCaption(const int from[4], const int to[4]);
 void* GlobalAlloc(unsigned flags, std::size_t bytes); // zeroed
 void* GlobalLock(void* block);
 bool GlobalUnlock(void* block);
-std::size_t GlobalSize(void* block);
 void* GlobalFree(void* block);
 
 // The clipboard is opened for the process's hidden owner window: without an owner the
