@@ -9,56 +9,48 @@
 #include <string>
 #include <string_view>
 
-class DialogWidget;
-class QEventLoop;
-
 // A dialog window made from a template of the resources, for the framework's dialog classes:
 // the texts and states of its controls by id, its placement, and its modal run. All texts
-// are CP932; a control reads back exactly the bytes last written to it.
+// are CP932; a control reads back exactly the bytes last written to it. Each backend makes
+// its own windows behind Create.
 class DialogWindow {
 public:
     // Null when the resources hold no such template. An owned window, like a tool window,
     // gets no taskbar entry.
     static std::unique_ptr<DialogWindow> Create(UINT templateId, bool owned, DialogEvents events);
-    ~DialogWindow();
+    virtual ~DialogWindow() = default;
     DialogWindow(const DialogWindow&) = delete;
     DialogWindow& operator=(const DialogWindow&) = delete;
 
-    bool HasControl(int id) const;
+    virtual bool HasControl(int id) const = 0;
     // FALSE, and an empty text, for an id without a control. FALSE too when memory ran out;
-    // the control then keeps its text (ControlText).
-    BOOL SetDlgItemText(int id, std::string_view cp932);
+    // the control then keeps its text.
+    virtual BOOL SetDlgItemText(int id, std::string_view cp932) = 0;
     // Throws std::bad_alloc when memory runs out.
-    std::string GetDlgItemText(int id) const;
-    BOOL CheckDlgButton(int id, UINT check);
-    UINT IsDlgButtonChecked(int id) const;
+    virtual std::string GetDlgItemText(int id) const = 0;
+    virtual BOOL CheckDlgButton(int id, UINT check) = 0;
+    virtual UINT IsDlgButtonChecked(int id) const = 0;
 
     // The title stays as it was when memory runs out.
-    void SetWindowText(std::string_view cp932);
+    virtual void SetWindowText(std::string_view cp932) = 0;
     // Throws std::bad_alloc when memory runs out.
-    std::string GetWindowText() const;
-    void SetIcon(HICON icon);
+    virtual std::string GetWindowText() const = 0;
+    virtual void SetIcon(HICON icon) = 0;
 
-    RECT GetWindowRect() const;
-    void SetWindowPos(int x, int y, int cx, int cy, UINT flags);
-    void CenterWindow();
-    void ShowWindow(int showCommand);
-    bool IsWindowVisible() const;
-    bool IsIconic() const;
-    void SetForegroundWindow();
+    virtual RECT GetWindowRect() const = 0;
+    virtual void SetWindowPos(int x, int y, int cx, int cy, UINT flags) = 0;
+    // Centred in the work area of the primary screen, kept inside it.
+    virtual void CenterWindow() = 0;
+    virtual void ShowWindow(int showCommand) = 0;
+    virtual bool IsWindowVisible() const = 0;
+    virtual bool IsIconic() const = 0;
+    virtual void SetForegroundWindow() = 0;
 
     // Shows the window unless it is visible already, then handles events until EndModalLoop.
     // Returns at once when EndModalLoop came first, without showing anything.
-    int RunModalLoop();
-    void EndModalLoop(int result);
+    virtual int RunModalLoop() = 0;
+    virtual void EndModalLoop(int result) = 0;
 
-    DialogWidget& Widget() { return *m_widget; }
-
-private:
-    explicit DialogWindow(std::unique_ptr<DialogWidget> widget);
-
-    std::unique_ptr<DialogWidget> m_widget;
-    QEventLoop* m_loop = nullptr;
-    bool m_ended = false;
-    int m_result = 0;
+protected:
+    DialogWindow() = default;
 };

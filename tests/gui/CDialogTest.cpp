@@ -39,7 +39,7 @@ public:
 
     bool IsShown() const { return Window() && Window()->IsWindowVisible(); }
     void Tick(int id) { Window()->CheckDlgButton(id, BST_CHECKED); }
-    DialogWidget& Widget() const { return Window()->Widget(); }
+    DialogWidget& Widget() const { return static_cast<DialogWidget&>(*Window()); }
     using CDialog::OnOK;
 
 protected:

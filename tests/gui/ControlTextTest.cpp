@@ -27,7 +27,7 @@ protected:
         m_window = DialogWindow::Create(IDD_CHECKER, true, {});
     }
 
-    QWidget& Control(int id) { return *m_window->Widget().Control(id); }
+    QWidget& Control(int id) { return *static_cast<DialogWidget&>(*m_window).Control(id); }
 
     std::unique_ptr<DialogWindow> m_window;
 };

@@ -42,7 +42,7 @@ TEST(DialogFrame, TheMainWindowHasACloseBoxAndAFixedSize) {
     EnsureGuiApp();
     auto window = DialogWindow::Create(IDD_CHECKER, true, {});
     ASSERT_TRUE(window);
-    const DialogWidget& dialog = window->Widget();
+    const auto& dialog = static_cast<const DialogWidget&>(*window);
     EXPECT_EQ(dialog.windowFlags() & ~Qt::WindowType_Mask, Qt::CustomizeWindowHint | kCloseBox);
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 }

@@ -30,10 +30,12 @@ protected:
     }
 
     void Press(int control, Qt::Key key) {
-        QWidget* target = m_window->Widget().Control(control);
+        QWidget* target = Widget().Control(control);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
     }
+
+    DialogWidget& Widget() { return static_cast<DialogWidget&>(*m_window); }
 
     std::unique_ptr<DialogWindow> m_window;
     std::vector<int> m_commands;
@@ -53,15 +55,13 @@ TEST_F(DialogInput, EscIsCancelAndTheCloseBoxOnlyAsks) {
     Press(IDC_EDIT_HISTORY, Qt::Key_Escape);
     EXPECT_EQ(m_commands, std::vector<int>{IDCANCEL});
 
-    EXPECT_FALSE(m_window->Widget().close());
+    EXPECT_FALSE(Widget().close());
     EXPECT_EQ(m_closes, 1);
     EXPECT_TRUE(m_window->IsWindowVisible());
 }
 
 TEST_F(DialogInput, ButtonsAndTheCheckBoxReportTheirIds) {
-    auto click = [&](int id) {
-        qobject_cast<QAbstractButton*>(m_window->Widget().Control(id))->click();
-    };
+    auto click = [&](int id) { qobject_cast<QAbstractButton*>(Widget().Control(id))->click(); };
     click(IDC_BUTTON_COPY);
     click(IDC_BUTTON_HIDE);
     click(IDC_CHECK_HIDESTART);

@@ -47,7 +47,7 @@ TEST(CheckerDialog, IsLaidOutInTheTemplateFontsDialogUnits) {
         GTEST_SKIP() << "fonts-ipafont-gothic is not installed";
     auto window = DialogWindow::Create(IDD_CHECKER, true, {});
     ASSERT_TRUE(window);
-    DialogWidget& dialog = window->Widget();
+    auto& dialog = static_cast<DialogWidget&>(*window);
     EXPECT_EQ(dialog.size(), QSize(474, 249));
     const struct {
         int id;
@@ -67,7 +67,7 @@ TEST(CheckerDialog, IsLaidOutInTheTemplateFontsDialogUnits) {
 TEST(CheckerDialog, ControlsHaveTheTemplatesKindsAndTexts) {
     EnsureGuiApp();
     auto window = DialogWindow::Create(IDD_CHECKER, true, {});
-    DialogWidget& dialog = window->Widget();
+    auto& dialog = static_cast<DialogWidget&>(*window);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ピロネア ver1.6.0.0"));
 
     auto* check = qobject_cast<QPushButton*>(dialog.Control(IDOK));

@@ -52,8 +52,12 @@ std::string CTestChildDlg::ControlText(int id) const {
     return Window()->GetDlgItemText(id);
 }
 
+DialogWidget& CTestChildDlg::Widget() const {
+    return static_cast<DialogWidget&>(*Window());
+}
+
 void CTestChildDlg::Click(int id) {
-    qobject_cast<QAbstractButton*>(Window()->Widget().Control(id))->click();
+    qobject_cast<QAbstractButton*>(Widget().Control(id))->click();
 }
 
 LRESULT CTestChildDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

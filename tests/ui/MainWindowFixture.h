@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class DialogWidget;
 class DialogWindow;
 
 namespace ui_test {
@@ -48,6 +49,8 @@ public:
     using CChildDlg::UpdateTrayInfo;
 
     DialogWindow& Win() const { return *Window(); }
+    // The window as Qt sees it.
+    DialogWidget& Widget() const;
     std::string ControlText(int id) const;
     void Click(int id);
 

@@ -88,7 +88,7 @@ TEST_F(TrayToggleTest, PressesOnTheIconAndTheBalloonToggleTheWindow) {
         IconOf(dlg)->Native()->messageClicked();
         ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
         // The close box and the hide button hide it too; neither ends the program.
-        dlg.Win().Widget().close();
+        dlg.Widget().close();
         EXPECT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
         IconOf(dlg)->Native()->activated(QSystemTrayIcon::Trigger);
         ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
@@ -101,9 +101,9 @@ TEST_F(TrayToggleTest, PressesOnTheIconAndTheBalloonToggleTheWindow) {
 TEST_F(TrayToggleTest, AMinimisedWindowIsBroughtBackByTheIcon) {
     Run([&](CTestChildDlg& dlg) {
         dlg.ShowWindow(SW_MINIMIZE);
-        ASSERT_TRUE(dlg.Win().Widget().isMinimized());
+        ASSERT_TRUE(dlg.Widget().isMinimized());
         IconOf(dlg)->Native()->activated(QSystemTrayIcon::Trigger);
-        ASSERT_TRUE(WaitUntil([&] { return !dlg.Win().Widget().isMinimized(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !dlg.Widget().isMinimized(); }));
         EXPECT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
         IconOf(dlg)->Native()->activated(QSystemTrayIcon::Trigger);
         EXPECT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
@@ -266,7 +266,7 @@ TEST_F(TrayToggleTest, OnABusTrayTheMenuIsTheHosts) {
 }
 
 TEST_F(TrayToggleTest, EscAndTheExitButtonEndTheProgramWithCancel) {
-    EXPECT_EQ(Run([](CTestChildDlg& dlg) { dlg.Win().Widget().reject(); }), IDCANCEL);
+    EXPECT_EQ(Run([](CTestChildDlg& dlg) { dlg.Widget().reject(); }), IDCANCEL);
     EXPECT_EQ(Run([](CTestChildDlg& dlg) { dlg.Click(IDCANCEL); }), IDCANCEL);
 }
 
@@ -294,14 +294,14 @@ TEST_F(TrayToggleTest, TheIconComesBackWhenATrayHostAppears) {
 TEST_F(TrayToggleTest, WithoutATrayHostTheWindowIsMinimisedInstead) {
     OverrideTrayHostExists(false);
     Run([&](CTestChildDlg& dlg) {
-        dlg.Win().Widget().close();
-        EXPECT_TRUE(dlg.Win().Widget().isMinimized());
+        dlg.Widget().close();
+        EXPECT_TRUE(dlg.Widget().isMinimized());
         EXPECT_TRUE(dlg.Win().IsWindowVisible());
         EXPECT_EQ(dlg.m_nWindowState, WINDOW_SHOWN);
         dlg.ShowWindow(SW_SHOW);
-        EXPECT_FALSE(dlg.Win().Widget().isMinimized());
+        EXPECT_FALSE(dlg.Widget().isMinimized());
         dlg.Click(IDC_BUTTON_HIDE);
-        EXPECT_TRUE(dlg.Win().Widget().isMinimized());
+        EXPECT_TRUE(dlg.Widget().isMinimized());
 
         OverrideTrayHostExists(true);
         DesktopSession::AnnounceTrayHost();
@@ -309,7 +309,7 @@ TEST_F(TrayToggleTest, WithoutATrayHostTheWindowIsMinimisedInstead) {
         ASSERT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
         dlg.SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
         ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
-        EXPECT_FALSE(dlg.Win().Widget().isMinimized());
+        EXPECT_FALSE(dlg.Widget().isMinimized());
     });
 }
 
@@ -341,15 +341,15 @@ TEST_P(TrayHostGone, TheWindowIsShownUntilAHostReturns) {
         DesktopSession::AnnounceTrayHostGone();
         EXPECT_EQ(dlg.m_nWindowState, WINDOW_SHOWN);
         EXPECT_TRUE(dlg.Win().IsWindowVisible());
-        EXPECT_FALSE(dlg.Win().Widget().isMinimized());
+        EXPECT_FALSE(dlg.Widget().isMinimized());
         const RECT r = WindowRect(dlg);
         EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= GetSystemMetrics(SM_CXSCREEN) &&
                     r.bottom <= GetSystemMetrics(SM_CYSCREEN));
         const bool bWasHidden = c.bStartHidden || c.prepare != nullptr;
-        EXPECT_EQ(dlg.Win().Widget().testAttribute(Qt::WA_ShowWithoutActivating), bWasHidden);
+        EXPECT_EQ(dlg.Widget().testAttribute(Qt::WA_ShowWithoutActivating), bWasHidden);
 
-        dlg.Win().Widget().close();
-        EXPECT_TRUE(dlg.Win().Widget().isMinimized());
+        dlg.Widget().close();
+        EXPECT_TRUE(dlg.Widget().isMinimized());
         OverrideTrayHostExists(true);
         DesktopSession::AnnounceTrayHost();
         EXPECT_NE(IconOf(dlg), nullptr);
@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](CTestChildDlg& dlg) {
                                      OverrideTrayHostExists(false);
                                      dlg.SendMessage(WM_CLOSE);
-                                     ASSERT_TRUE(dlg.Win().Widget().isMinimized());
+                                     ASSERT_TRUE(dlg.Widget().isMinimized());
                                      OverrideTrayHostExists(true);
                                      DesktopSession::AnnounceTrayHost();
                                      dlg.SendMessage(WM_CLOSE);

@@ -1,10 +1,10 @@
 #include "platform/gui/AnimatedRects.h"
 
 #include "platform/gui/linux/dialog/OutlineRect.h"
-#include "platform/gui/linux/dialog/WindowGeometry.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,10 +26,16 @@ QRect Between(const RECT& from, const RECT& to, double progress) {
                         Between(from.bottom, to.bottom, progress) - 1));
 }
 
+// False where the desktop places every window itself and tells the program nothing of where
+// (Wayland): an outline between two places would be drawn at made-up positions.
+bool CanPlaceWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 BOOL DrawAnimatedRects(int idAni, const RECT* from, const RECT* to) {
-    if (idAni != IDANI_CAPTION || !from || !to || g_running || !WindowGeometry::CanPlaceWindows())
+    if (idAni != IDANI_CAPTION || !from || !to || g_running || !CanPlaceWindows())
         return FALSE;
     g_running = true;
     OutlineRect outline;

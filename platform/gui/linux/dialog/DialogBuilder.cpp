@@ -5,7 +5,6 @@
 #include "platform/gui/linux/dialog/ControlFactory.h"
 #include "platform/gui/linux/dialog/ControlText.h"
 #include "platform/gui/linux/dialog/DialogUnits.h"
-#include "platform/gui/linux/dialog/WindowGeometry.h"
 #include "platform/gui/linux/session/QtText.h"
 
 #include <QGuiApplication>
@@ -70,7 +69,7 @@ std::unique_ptr<DialogWidget> BuildDialog(const DialogTemplate& dialogTemplate,
         firstTabStop->setFocus();
 
     if (dialogTemplate.style & DS_CENTER)
-        WindowGeometry::CenterWindow(*dialog);
+        dialog->CenterWindow();
     else
         dialog->move(client.topLeft());
     return dialog;

@@ -1,8 +1,76 @@
 #include "platform/gui/linux/dialog/DialogWidget.h"
 
+#include "platform/gui/Resources.h"
 #include "platform/gui/WinUser.h"
+#include "platform/gui/WindowStyles.h"
+#include "platform/gui/linux/dialog/ControlText.h"
+#include "platform/gui/linux/dialog/DialogBuilder.h"
+#include "platform/gui/linux/dialog/IconLoader.h"
+#include "platform/gui/linux/x11/SkipTaskbar.h"
+#include "platform/gui/linux/x11/X11Connection.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool OnAnyScreen(const QRect& frame) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const QScreen* screen) { return screen->geometry().intersects(frame); });
+}
+
+// WORKAROUND: once Qt has minimised a window it leaves the initial state "iconic" in the
+// window's WM_HINTS, so that the window manager maps it minimised each time it is shown again
+// after a hide. The hint is set back to normal before such a show.
+void ClearIconicInitialState(const QWidget& window) {
+    xcb_connection_t* connection = X11Connection::Get();
+    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    if (!connection || !id)
+        return;
+    constexpr uint32_t kStateHint = 1u << 1;
+    constexpr uint32_t kNormalState = 1;
+    std::array<uint32_t, 9> hints{}; // flags, input, initial state, ...
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0,
+                         static_cast<uint32_t>(hints.size())),
+        nullptr);
+    const int length = reply && reply->format == 32 ? xcb_get_property_value_length(reply) : 0;
+    const std::size_t count = std::min(hints.size(), static_cast<std::size_t>(length) / 4);
+    if (count >= 3) {
+        std::memcpy(hints.data(), xcb_get_property_value(reply), count * 4);
+        if ((hints[0] & kStateHint) && hints[2] != kNormalState) {
+            hints[2] = kNormalState;
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS,
+                                XCB_ATOM_WM_HINTS, 32, static_cast<uint32_t>(count), hints.data());
+        }
+    }
+    std::free(reply);
+}
+
+} // namespace
+
+std::unique_ptr<DialogWindow> DialogWindow::Create(UINT templateId, bool owned,
+                                                   DialogEvents events) {
+    const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
+    if (!dialogTemplate)
+        return nullptr;
+    std::unique_ptr<DialogWidget> widget = BuildDialog(*dialogTemplate, std::move(events));
+    if (owned || (dialogTemplate->exStyle & WS_EX_TOOLWINDOW))
+        MarkSkipTaskbar(*widget);
+    return widget;
+}
 
 DialogWidget::DialogWidget(Qt::WindowFlags flags, DialogEvents events)
     : QDialog(nullptr, flags), m_events(std::move(events)) {}
@@ -31,4 +99,161 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (m_events.close)
         m_events.close();
+}
+
+bool DialogWidget::HasControl(int id) const {
+    return Control(id) != nullptr;
+}
+
+BOOL DialogWidget::SetDlgItemText(int id, std::string_view cp932) {
+    QWidget* control = Control(id);
+    if (!control)
+        return FALSE;
+    try {
+        ControlText::Set(*control, cp932);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::string DialogWidget::GetDlgItemText(int id) const {
+    const QWidget* control = Control(id);
+    return control ? ControlText::Get(*control) : std::string();
+}
+
+BOOL DialogWidget::CheckDlgButton(int id, UINT check) {
+    auto* button = qobject_cast<QAbstractButton*>(Control(id));
+    if (!button || !button->isCheckable())
+        return FALSE;
+    button->setChecked(check == BST_CHECKED);
+    return TRUE;
+}
+
+UINT DialogWidget::IsDlgButtonChecked(int id) const {
+    auto* button = qobject_cast<const QAbstractButton*>(Control(id));
+    return button && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void DialogWidget::SetWindowText(std::string_view cp932) {
+    try {
+        ControlText::Set(*this, cp932);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+std::string DialogWidget::GetWindowText() const {
+    return ControlText::Get(*this);
+}
+
+void DialogWidget::SetIcon(HICON icon) {
+    setWindowIcon(ToQIcon(icon));
+}
+
+RECT DialogWidget::GetWindowRect() const {
+    const QRect frame = frameGeometry();
+    return RECT{frame.left(), frame.top(), frame.left() + frame.width(),
+                frame.top() + frame.height()};
+}
+
+void DialogWidget::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
+    if (!(flags & SWP_NOMOVE))
+        move(x, y);
+    if (!(flags & SWP_NOSIZE)) {
+        const QSize frameExtra = frameGeometry().size() - size();
+        resize(cx - frameExtra.width(), cy - frameExtra.height());
+    }
+    KeepOffScreenUnmapped();
+    if (flags & SWP_SHOWWINDOW) {
+        ShowWithoutActivating((flags & SWP_NOACTIVATE) != 0);
+        show();
+    } else if (flags & SWP_HIDEWINDOW) {
+        hide();
+    }
+}
+
+void DialogWidget::CenterWindow() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = frameGeometry().size();
+    const int x = area.left() + (area.width() - frame.width()) / 2;
+    const int y = area.top() + (area.height() - frame.height()) / 2;
+    move(std::max(x, area.left()), std::max(y, area.top()));
+    KeepOffScreenUnmapped();
+}
+
+// Showing also brings a window back from the taskbar: the program minimises it only while the
+// desktop has no tray host, and shows it where it would have shown a hidden one.
+void DialogWidget::ShowWindow(int showCommand) {
+    switch (showCommand) {
+    case SW_HIDE:
+        hide();
+        return;
+    case SW_MINIMIZE:
+        showMinimized();
+        return;
+    default:
+        if (!isVisible())
+            ClearIconicInitialState(*this);
+        ShowWithoutActivating(showCommand == SW_SHOWNOACTIVATE);
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+    }
+}
+
+bool DialogWidget::IsWindowVisible() const {
+    return isVisible();
+}
+
+bool DialogWidget::IsIconic() const {
+    return isMinimized();
+}
+
+void DialogWidget::SetForegroundWindow() {
+    raise();
+    activateWindow();
+}
+
+int DialogWidget::RunModalLoop() {
+    if (m_ended)
+        return m_result;
+    if (!isVisible())
+        show();
+    QEventLoop loop;
+    m_loop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    m_loop = nullptr;
+    return m_result;
+}
+
+void DialogWidget::EndModalLoop(int result) {
+    m_result = result;
+    m_ended = true;
+    if (m_loop)
+        m_loop->exit();
+}
+
+// A window placed wholly outside every screen is kept unmapped while it counts as visible:
+// window managers pull new windows back into view, and the frame, unknown before the first
+// map, would show at the screen's edge.
+void DialogWidget::KeepOffScreenUnmapped() {
+    const bool offScreen = !OnAnyScreen(frameGeometry());
+    if (offScreen == testAttribute(Qt::WA_DontShowOnScreen))
+        return;
+    const bool visible = isVisible();
+    if (visible)
+        hide();
+    setAttribute(Qt::WA_DontShowOnScreen, offScreen);
+    if (visible)
+        show();
+}
+
+// WORKAROUND: Qt hands Qt::WA_ShowWithoutActivating to the native window only as it creates
+// it, so a window made before is told by the window's own property, which Qt reads at each show.
+void DialogWidget::ShowWithoutActivating(bool withoutActivating) {
+    setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
+    if (QWindow* handle = windowHandle())
+        handle->setProperty("_q_showWithoutActivating", withoutActivating);
 }

@@ -1,6 +1,7 @@
 #include "platform/gui/win32/dialog/Win32Dialog.h"
 
 #include "platform/core/MemoryFault.h"
+#include "platform/gui/Resources.h"
 #include "platform/gui/win32/WideText.h"
 #include "platform/gui/win32/dialog/DialogApi.h"
 #include "platform/gui/win32/dialog/DialogBytes.h"
@@ -20,6 +21,13 @@ std::unique_ptr<Win32Dialog> Win32Dialog::Create(const DialogTemplate& dialogTem
             dialog->Remember(item.id, item.text, DialogApi::ItemText(dialog->m_window, item.id));
     }
     return dialog;
+}
+
+std::unique_ptr<DialogWindow> DialogWindow::Create(UINT templateId, bool owned,
+                                                   DialogEvents events) {
+    const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
+    return dialogTemplate ? Win32Dialog::Create(*dialogTemplate, owned, std::move(events))
+                          : nullptr;
 }
 
 Win32Dialog::Win32Dialog(DialogEvents events) : m_events(std::move(events)) {}

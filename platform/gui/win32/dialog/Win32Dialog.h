@@ -1,10 +1,7 @@
 #pragma once
 
-#include "platform/core/WinDef.h"
-#include "platform/gui/DialogEvents.h"
 #include "platform/gui/DialogTemplate.h"
-#include "platform/gui/IconResource.h"
-#include "platform/gui/WinUser.h"
+#include "platform/gui/DialogWindow.h"
 
 #include <map>
 #include <memory>
@@ -14,35 +11,35 @@
 // A dialog of the system made from a template of the resources: a modeless dialog whose modal
 // run is a nested message loop. Each control keeps the CP932 bytes last written to it beside
 // the wide text shown, so an unchanged text reads back byte for byte.
-class Win32Dialog {
+class Win32Dialog : public DialogWindow {
 public:
     // Null when the system cannot make the window.
     static std::unique_ptr<Win32Dialog> Create(const DialogTemplate& dialogTemplate, bool owned,
                                                DialogEvents events);
-    ~Win32Dialog();
+    ~Win32Dialog() override;
     Win32Dialog(const Win32Dialog&) = delete;
     Win32Dialog& operator=(const Win32Dialog&) = delete;
 
-    bool HasControl(int id) const;
-    BOOL SetDlgItemText(int id, std::string_view cp932);
-    std::string GetDlgItemText(int id) const;
-    BOOL CheckDlgButton(int id, UINT check);
-    UINT IsDlgButtonChecked(int id) const;
+    bool HasControl(int id) const override;
+    BOOL SetDlgItemText(int id, std::string_view cp932) override;
+    std::string GetDlgItemText(int id) const override;
+    BOOL CheckDlgButton(int id, UINT check) override;
+    UINT IsDlgButtonChecked(int id) const override;
 
-    void SetWindowText(std::string_view cp932);
-    std::string GetWindowText() const;
-    void SetIcon(HICON icon);
+    void SetWindowText(std::string_view cp932) override;
+    std::string GetWindowText() const override;
+    void SetIcon(HICON icon) override;
 
-    RECT GetWindowRect() const;
-    void SetWindowPos(int x, int y, int cx, int cy, UINT flags);
-    void CenterWindow();
-    void ShowWindow(int showCommand);
-    bool IsWindowVisible() const;
-    bool IsIconic() const;
-    void SetForegroundWindow();
+    RECT GetWindowRect() const override;
+    void SetWindowPos(int x, int y, int cx, int cy, UINT flags) override;
+    void CenterWindow() override;
+    void ShowWindow(int showCommand) override;
+    bool IsWindowVisible() const override;
+    bool IsIconic() const override;
+    void SetForegroundWindow() override;
 
-    int RunModalLoop();
-    void EndModalLoop(int result);
+    int RunModalLoop() override;
+    void EndModalLoop(int result) override;
 
 private:
     struct ShownText {

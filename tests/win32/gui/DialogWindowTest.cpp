@@ -1,0 +1,311 @@
+#include "platform/app/AfxMessageBox.h"
+#include "platform/gui/AnimatedRects.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/DialogWindow.h"
+#include "platform/gui/Resources.h"
+#include "platform/gui/ScreenMetrics.h"
+#include "platform/gui/WindowStyles.h"
+#include "platform/gui/win32/dialog/DialogApi.h"
+#include "platform/gui/win32/session/DesktopSession.h"
+#include "platform/thread/UiQueue.h"
+#include "res/ResourceTables.h"
+#include "tests/win32/gui/SystemWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Wine draws its windows on an X display; without one the suite cannot run.
+#define REQUIRE_DISPLAY()                                                                          \
+    do {                                                                                           \
+        if (!std::getenv("DISPLAY")) {                                                             \
+            if (std::getenv("CI"))                                                                 \
+                FAIL() << "needs a display";                                                       \
+            GTEST_SKIP() << "needs a display";                                                     \
+        }                                                                                          \
+    } while (false)
+
+constexpr UINT kDialogId = 700;
+constexpr UINT kToolDialogId = 701;
+constexpr int kHistory = 1000;
+constexpr int kLabel = 1001;
+constexpr int kCheck = 1002;
+
+// "ピロネア表示": 表 ends in the byte of a backslash.
+constexpr char kCaption[] = "\x83\x73\x83\x8D\x83\x6C\x83\x41\x95\x5C\x8E\xA6";
+constexpr wchar_t kCaptionWide[] = L"\u30D4\u30ED\u30CD\u30A2\u8868\u793A";
+// "終了(&O)"
+constexpr char kOkText[] = "\x8F\x49\x97\xB9(&O)";
+// "ソフト～ｱ": ソ ends in a backslash byte too, ～ is the full-width tilde of code page 932
+// (not the wave dash of plain Shift_JIS), ｱ a half-width katakana.
+constexpr char kLabelText[] = "\x83\x5C\x83\x74\x83\x67\x81\x60\xB1";
+constexpr wchar_t kLabelWide[] = L"\u30BD\u30D5\u30C8\uFF5E\uFF71";
+// Two lines with CR LF, as the history holds them.
+constexpr char kHistoryText[] = "2026/12/16 10:00:00 \x83\x5C\r\n2026/12/16 09:00:00 \x95\x5C";
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DialogItem kItems[] = {
+    {1, ControlClass::Button, kOkText, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 60, 50, 14},
+    {2, ControlClass::Button, "Cancel", kChild | BS_PUSHBUTTON | WS_TABSTOP, 60, 60, 50, 14},
+    {kHistory, ControlClass::Edit, kHistoryText,
+     kChild | ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 7, 150, 30},
+    {kLabel, ControlClass::Static, kLabelText, kChild | SS_LEFT, 7, 40, 100, 8},
+    {kCheck, ControlClass::Button, "check", kChild | BS_AUTOCHECKBOX | WS_TABSTOP, 110, 40, 50, 10},
+    {-1, ControlClass::Static, "never addressed", kChild | SS_LEFT, 7, 50, 100, 8},
+};
+constexpr DialogFont kFont{"\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E", 9};
+constexpr DWORD kFrame = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+constexpr DialogTemplate kDialog{kDialogId, kFrame | WS_VISIBLE, 0, 0, 0, 170, 80, kCaption, kFont,
+                                 kItems};
+constexpr DialogTemplate kToolDialog{kToolDialogId, kFrame, WS_EX_TOOLWINDOW, 0,     0,
+                                     170,           80,     "tool",           kFont, kItems};
+constexpr const DialogTemplate* kDialogs[] = {&kDialog, &kToolDialog};
+const ResourceModule kModule{kDialogs, {}, {}, {}};
+
+class DialogWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_DISPLAY();
+        AfxSetResourceHandle(kModule);
+    }
+
+    // Each command ends the modal run with its id, a close request with -2.
+    void Make() {
+        DialogEvents events{[this](int id) { m_window->EndModalLoop(id); },
+                            [this] { m_window->EndModalLoop(-2); }};
+        m_window = DialogWindow::Create(kDialogId, false, std::move(events));
+    }
+
+    std::unique_ptr<DialogWindow> m_window;
+};
+
+TEST_F(DialogWindowTest, ControlsShowTheTemplatesJapaneseTextsByteForByte) {
+    Make();
+    ASSERT_NE(m_window, nullptr);
+    EXPECT_FALSE(m_window->IsWindowVisible()) << "shown only when asked, as on every backend";
+    void* dialog = SystemWindows::FindDialog(kCaptionWide);
+    ASSERT_NE(dialog, nullptr) << "the caption converted with code page 932";
+    EXPECT_EQ(m_window->GetWindowText(), kCaption);
+    EXPECT_EQ(SystemWindows::ItemText(dialog, kLabel), kLabelWide);
+    for (const DialogItem& item : kItems) {
+        if (item.id == -1) {
+            EXPECT_FALSE(m_window->HasControl(item.id));
+            continue;
+        }
+        EXPECT_EQ(m_window->GetDlgItemText(item.id), item.text) << item.id;
+        EXPECT_EQ(SystemWindows::ItemTextCp932(dialog, item.id), item.text) << item.id;
+    }
+}
+
+// ≒ (NEC's row 13) and the same character among the JIS symbols share one wide form, which
+// converts back to the JIS one: the bytes written are what the window reads back, until the
+// user changes the text.
+TEST_F(DialogWindowTest, TextsReadBackAsWrittenAndAsTheUserChangedThem) {
+    Make();
+    ASSERT_NE(m_window, nullptr);
+    void* dialog = SystemWindows::FindDialog(kCaptionWide);
+    const std::string necNearlyEqual = "\x87\x90";
+    ASSERT_TRUE(m_window->SetDlgItemText(kLabel, necNearlyEqual));
+    EXPECT_EQ(m_window->GetDlgItemText(kLabel), necNearlyEqual);
+    EXPECT_EQ(SystemWindows::ItemTextCp932(dialog, kLabel), "\x81\xE0");
+
+    SystemWindows::TypeItemText(dialog, kLabel, L"\u30A2x");
+    EXPECT_EQ(m_window->GetDlgItemText(kLabel), "\x83\x41x");
+
+    m_window->SetWindowText(kLabelText);
+    EXPECT_EQ(SystemWindows::Title(dialog), kLabelWide);
+    EXPECT_EQ(m_window->GetWindowText(), kLabelText);
+
+    EXPECT_FALSE(m_window->SetDlgItemText(4242, "x"));
+    EXPECT_EQ(m_window->GetDlgItemText(4242), "");
+}
+
+TEST_F(DialogWindowTest, CheckBoxesAloneTakeAChecks) {
+    Make();
+    ASSERT_NE(m_window, nullptr);
+    EXPECT_TRUE(m_window->CheckDlgButton(kCheck, BST_CHECKED));
+    EXPECT_EQ(m_window->IsDlgButtonChecked(kCheck), BST_CHECKED);
+    EXPECT_TRUE(m_window->CheckDlgButton(kCheck, BST_UNCHECKED));
+    EXPECT_EQ(m_window->IsDlgButtonChecked(kCheck), BST_UNCHECKED);
+    EXPECT_FALSE(m_window->CheckDlgButton(1, BST_CHECKED));
+    EXPECT_FALSE(m_window->CheckDlgButton(kLabel, BST_CHECKED));
+}
+
+struct Input {
+    const char* name;
+    void (*post)(void* dialog);
+    int result;
+};
+
+void PrintTo(const Input& input, std::ostream* out) {
+    *out << input.name;
+}
+
+const Input kInputs[] = {
+    {"click", [](void* dialog) { SystemWindows::PostClick(dialog, 2); }, 2},
+    {"enter", [](void* dialog) { SystemWindows::PostKey(dialog, kCheck, SystemWindows::kReturn); },
+     1},
+    {"escape", [](void* dialog) { SystemWindows::PostKey(dialog, kCheck, SystemWindows::kEscape); },
+     2},
+    {"close box", [](void* dialog) { SystemWindows::PostClose(dialog); }, -2},
+};
+
+class ModalLoopTest : public DialogWindowTest, public ::testing::WithParamInterface<Input> {};
+
+TEST_P(ModalLoopTest, EndsOnTheCommandTheInputGives) {
+    Make();
+    ASSERT_NE(m_window, nullptr);
+    m_window->ShowWindow(SW_SHOW);
+    void* dialog = SystemWindows::FindDialog(kCaptionWide);
+    GetParam().post(dialog);
+    EXPECT_EQ(m_window->RunModalLoop(), GetParam().result);
+    EXPECT_TRUE(m_window->IsWindowVisible()) << "the loop ends; the window stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ModalLoopTest, ::testing::ValuesIn(kInputs), [](const auto& test) {
+    std::string name = test.param.name;
+    std::erase(name, ' ');
+    return name;
+});
+
+TEST_F(DialogWindowTest, ModalLoopEndedBeforeItRunsShowsNothing) {
+    Make();
+    ASSERT_NE(m_window, nullptr);
+    m_window->EndModalLoop(5);
+    EXPECT_EQ(m_window->RunModalLoop(), 5);
+    EXPECT_FALSE(m_window->IsWindowVisible());
+}
+
+// Messages posted from a worker and timer ticks reach their windows while a dialog runs.
+TEST_F(DialogWindowTest, WindowQueueRunsInsideTheModalLoop) {
+    DesktopSession session;
+    Make();
+    ASSERT_NE(m_window, nullptr);
+    std::vector<UINT> received;
+    HWND target = UiQueue::RegisterWindow([&](UINT message, WPARAM wParam, LPARAM) {
+        received.push_back(message);
+        if (message == WM_APP)
+            SetTimer(target, 1, 20);
+        else if (message == WM_TIMER)
+            m_window->EndModalLoop(static_cast<int>(wParam) + 40);
+    });
+    std::thread worker([target] { PostMessage(target, WM_APP, 0, 0); });
+    EXPECT_EQ(m_window->RunModalLoop(), 41);
+    worker.join();
+    UiQueue::UnregisterWindow(target);
+    EXPECT_EQ(received, (std::vector<UINT>{WM_APP, WM_TIMER}));
+}
+
+// The program's icon, at the system's big and small sizes.
+TEST_F(DialogWindowTest, IconsAreMadeFromTheResourcesImages) {
+    Make();
+    ASSERT_NE(m_window, nullptr);
+    m_window->SetIcon(&kMainIcon);
+    void* dialog = SystemWindows::FindDialog(kCaptionWide);
+    EXPECT_EQ(SystemWindows::IconWidth(dialog, true), 32);
+    EXPECT_EQ(SystemWindows::IconWidth(dialog, false), 16);
+    constexpr unsigned kRgb = 0xFFFFFF;
+    EXPECT_EQ(SystemWindows::IconPixel(dialog, true, 11, 1) & kRgb, 0x000080u) << "navy outline";
+    EXPECT_EQ(SystemWindows::IconPixel(dialog, true, 12, 3) & kRgb, 0x00FF00u) << "green land";
+}
+
+// The text converted with code page 932, in a box owned by the hidden window, so that it has no
+// taskbar button; the window queue goes on meanwhile.
+TEST_F(DialogWindowTest, MessageBoxShowsTheJapaneseTextWithoutTaskbarButton) {
+    DesktopSession session;
+    std::wstring shown;
+    std::thread user([&shown] {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (void* box = SystemWindows::FindOwnedDialog(DialogApi::HiddenOwner())) {
+                shown = SystemWindows::MessageBoxText(box);
+                SystemWindows::PressOk(box);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    bool ticked = false;
+    HWND target = UiQueue::RegisterWindow([&ticked](UINT, WPARAM, LPARAM) { ticked = true; });
+    PostMessage(target, WM_APP, 0, 0);
+    EXPECT_EQ(AfxMessageBox(kLabelText), IDOK);
+    user.join();
+    UiQueue::UnregisterWindow(target);
+    EXPECT_EQ(shown, kLabelWide);
+    EXPECT_TRUE(ticked);
+}
+
+// Only an unowned window without the tool style gets a taskbar button.
+TEST_F(DialogWindowTest, OwnedAndToolWindowsHaveNoTaskbarButton) {
+    struct Case {
+        UINT id;
+        bool owned;
+        const wchar_t* title;
+        bool button;
+    };
+    for (const Case& c :
+         {Case{kDialogId, true, kCaptionWide, false}, Case{kToolDialogId, false, L"tool", false},
+          Case{kDialogId, false, kCaptionWide, true}}) {
+        std::unique_ptr<DialogWindow> window = DialogWindow::Create(c.id, c.owned, {});
+        ASSERT_NE(window, nullptr);
+        window->ShowWindow(SW_SHOW);
+        void* dialog = SystemWindows::FindDialog(c.title);
+        ASSERT_NE(dialog, nullptr);
+        void* owner = SystemWindows::Owner(dialog);
+        const bool button =
+            !owner && !SystemWindows::HasExtendedStyle(dialog, SystemWindows::kToolWindow);
+        EXPECT_EQ(button, c.button) << c.id << " owned " << c.owned;
+        EXPECT_FALSE(SystemWindows::HasExtendedStyle(dialog, SystemWindows::kAppWindow));
+        if (owner) {
+            EXPECT_FALSE(SystemWindows::IsVisible(owner));
+        }
+    }
+}
+
+TEST_F(DialogWindowTest, WindowsMoveAndCentreInScreenCoordinates) {
+    Make();
+    ASSERT_NE(m_window, nullptr);
+    m_window->SetWindowPos(30, 40, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    RECT rect = m_window->GetWindowRect();
+    EXPECT_EQ(rect.left, 30);
+    EXPECT_EQ(rect.top, 40);
+    EXPECT_TRUE(m_window->IsWindowVisible());
+    m_window->ShowWindow(SW_MINIMIZE);
+    EXPECT_TRUE(m_window->IsIconic());
+    m_window->ShowWindow(SW_SHOW);
+    EXPECT_FALSE(m_window->IsIconic()) << "a show brings it back from the taskbar";
+    m_window->CenterWindow();
+    rect = m_window->GetWindowRect();
+    const int width = rect.right - rect.left;
+    EXPECT_NEAR(rect.left, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, 40);
+    const RECT to{rect.left + 10, rect.top, rect.right + 10, rect.bottom};
+    EXPECT_TRUE(DrawAnimatedRects(IDANI_CAPTION, &rect, &to));
+    EXPECT_FALSE(DrawAnimatedRects(IDANI_CAPTION + 1, &rect, &to));
+}
+
+// As the window copies an address: CP932 bytes in movable global memory, handed to the
+// clipboard as CF_TEXT; a program asking for wide text gets the same characters.
+TEST_F(DialogWindowTest, ClipboardGivesTheCp932TextAsTheSameCharacters) {
+    ASSERT_TRUE(OpenClipboard());
+    EXPECT_FALSE(OpenClipboard()) << "open already";
+    const std::size_t bytes = sizeof kLabelText;
+    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    ASSERT_NE(hMem, nullptr);
+    EXPECT_TRUE(SystemWindows::IsMovableBlock(hMem));
+    std::memcpy(GlobalLock(hMem), kLabelText, bytes);
+    EXPECT_FALSE(GlobalUnlock(hMem));
+    EXPECT_TRUE(EmptyClipboard());
+    EXPECT_EQ(SetClipboardData(CF_TEXT, hMem), hMem);
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_EQ(SystemWindows::ClipboardUnicodeText(), kLabelWide);
+}
+
+} // namespace

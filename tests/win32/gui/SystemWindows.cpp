@@ -1,0 +1,182 @@
+#include "tests/win32/gui/SystemWindows.h"
+
+#include "platform/core/win32/WindowsApi.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+HWND Handle(void* window) {
+    return static_cast<HWND>(window);
+}
+
+HICON IconOf(void* window, bool big) {
+    return reinterpret_cast<HICON>(
+        SendMessageW(Handle(window), WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
+}
+
+// The icon's colour bitmap as 32-bit pixels, rows from the top.
+std::vector<std::uint32_t> IconPixels(HICON icon, int& width) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info))
+        return {};
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+    width = bitmap.bmWidth;
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = bitmap.bmWidth;
+    format.bmiHeader.biHeight = -bitmap.bmHeight;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(bitmap.bmWidth * bitmap.bmHeight));
+    const HDC screen = GetDC(nullptr);
+    GetDIBits(screen, info.hbmColor, 0, static_cast<UINT>(bitmap.bmHeight), pixels.data(), &format,
+              DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return pixels;
+}
+
+struct OwnedSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK FindOwned(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<OwnedSearch*>(lParam);
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (GetWindow(window, GW_OWNER) != search->owner || std::wstring_view(name) != L"#32770")
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+BOOL CALLBACK FindStaticText(HWND control, LPARAM lParam) {
+    wchar_t name[16] = {};
+    GetClassNameW(control, name, 16);
+    if (std::wstring_view(name) != L"Static" || GetWindowTextLengthW(control) == 0)
+        return TRUE;
+    wchar_t text[512] = {};
+    GetWindowTextW(control, text, 512);
+    *reinterpret_cast<std::wstring*>(lParam) = text;
+    return FALSE;
+}
+
+} // namespace
+
+void* SystemWindows::FindDialog(const std::wstring& title) {
+    return FindWindowW(L"#32770", title.c_str());
+}
+
+std::wstring SystemWindows::ItemText(void* dialog, int id) {
+    wchar_t text[1024] = {};
+    const UINT length = GetDlgItemTextW(Handle(dialog), id, text, 1024);
+    return std::wstring(text, length);
+}
+
+std::string SystemWindows::ItemTextCp932(void* dialog, int id) {
+    const std::wstring wide = ItemText(dialog, id);
+    std::string bytes(wide.size() * 2, '\0');
+    const int size =
+        WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(),
+                            static_cast<int>(bytes.size()), nullptr, nullptr);
+    bytes.resize(static_cast<std::size_t>(std::max(size, 0)));
+    return bytes;
+}
+
+std::wstring SystemWindows::Title(void* dialog) {
+    wchar_t text[256] = {};
+    const int length = GetWindowTextW(Handle(dialog), text, 256);
+    return std::wstring(text, static_cast<std::size_t>(std::max(length, 0)));
+}
+
+void SystemWindows::TypeItemText(void* dialog, int id, const std::wstring& text) {
+    SetDlgItemTextW(Handle(dialog), id, text.c_str());
+}
+
+void* SystemWindows::Owner(void* window) {
+    return GetWindow(Handle(window), GW_OWNER);
+}
+
+bool SystemWindows::IsVisible(void* window) {
+    return IsWindowVisible(Handle(window)) != FALSE;
+}
+
+bool SystemWindows::HasExtendedStyle(void* window, unsigned long style) {
+    return (static_cast<unsigned long>(GetWindowLongPtrW(Handle(window), GWL_EXSTYLE)) & style) ==
+           style;
+}
+
+int SystemWindows::IconWidth(void* window, bool big) {
+    int width = 0;
+    IconPixels(IconOf(window, big), width);
+    return width;
+}
+
+unsigned SystemWindows::IconPixel(void* window, bool big, int x, int y) {
+    int width = 0;
+    const std::vector<std::uint32_t> pixels = IconPixels(IconOf(window, big), width);
+    const std::size_t at = static_cast<std::size_t>(y * width + x);
+    return at < pixels.size() ? pixels[at] : 0;
+}
+
+void* SystemWindows::FindOwnedDialog(void* owner) {
+    OwnedSearch search{Handle(owner), nullptr};
+    EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring SystemWindows::MessageBoxText(void* box) {
+    std::wstring text;
+    EnumChildWindows(Handle(box), FindStaticText, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+void SystemWindows::PressOk(void* box) {
+    PostMessageW(Handle(box), WM_COMMAND, IDOK, 0);
+}
+
+void SystemWindows::PostClick(void* dialog, int id) {
+    PostMessageW(GetDlgItem(Handle(dialog), id), BM_CLICK, 0, 0);
+}
+
+void SystemWindows::PostKey(void* dialog, int id, int virtualKey) {
+    const HWND control = GetDlgItem(Handle(dialog), id);
+    SetFocus(control);
+    PostMessageW(control, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
+    PostMessageW(control, WM_KEYUP, static_cast<WPARAM>(virtualKey), 0xC0000001);
+}
+
+void SystemWindows::PostClose(void* dialog) {
+    PostMessageW(Handle(dialog), WM_CLOSE, 0, 0);
+}
+
+std::wstring SystemWindows::ClipboardUnicodeText() {
+    if (!OpenClipboard(nullptr))
+        return {};
+    std::wstring text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = wide;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool SystemWindows::IsMovableBlock(const void* block) {
+    const HGLOBAL handle = const_cast<void*>(block);
+    void* bytes = GlobalLock(handle);
+    const bool movable = bytes && bytes != block;
+    if (bytes)
+        GlobalUnlock(handle);
+    return movable;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+// The system's own view of the windows and the clipboard, in standard types for the tests,
+// which see the layer's names and so cannot include the system's. Windows are the system's
+// handles.
+namespace SystemWindows {
+
+// The visible or hidden top-level dialog with this title; null when there is none.
+void* FindDialog(const std::wstring& title);
+std::wstring ItemText(void* dialog, int id);
+// As a program on a Windows whose ANSI code page is not 932 would read it back: the wide text
+// converted with code page 932.
+std::string ItemTextCp932(void* dialog, int id);
+std::wstring Title(void* dialog);
+// What a user's typing would leave.
+void TypeItemText(void* dialog, int id, const std::wstring& text);
+
+// Null for a window without owner.
+void* Owner(void* window);
+bool IsVisible(void* window);
+bool HasExtendedStyle(void* window, unsigned long style);
+inline constexpr unsigned long kToolWindow = 0x00000080;
+inline constexpr unsigned long kAppWindow = 0x00040000;
+
+// The width of the window's big or small icon and its pixel at (x, y) as 0xAARRGGBB, rows from
+// the top; 0 and 0 when it has none.
+int IconWidth(void* window, bool big);
+unsigned IconPixel(void* window, bool big, int x, int y);
+
+// The first dialog owned by `owner`; null when there is none.
+void* FindOwnedDialog(void* owner);
+// A static text of the box; empty when it has none.
+std::wstring MessageBoxText(void* box);
+void PressOk(void* box);
+
+// Posted as the system would on a click or a key press in the dialog's control `id`.
+void PostClick(void* dialog, int id);
+void PostKey(void* dialog, int id, int virtualKey);
+void PostClose(void* dialog);
+inline constexpr int kEscape = 0x1B;
+inline constexpr int kReturn = 0x0D;
+
+// The clipboard's text as wide text, the system converting CF_TEXT with the clipboard's locale;
+// empty when it holds none.
+std::wstring ClipboardUnicodeText();
+// Whether `block` is a movable global memory block: a handle, not the address of its bytes.
+bool IsMovableBlock(const void* block);
+
+} // namespace SystemWindows
