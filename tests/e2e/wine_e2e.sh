@@ -23,6 +23,7 @@ e2e_enter_namespace "$@"
 
 CAPTION=$E2E_CAPTION
 FIRST_GLOBAL=203.0.113.7
+SECOND_GLOBAL=198.51.100.20
 LOCAL=$E2E_LOCAL_ADDRESS
 NO_CONNECTION="取得失敗(サーバ接続失敗)"
 SETTINGS_DEFAULTS=$'[FRAME]\r\nFIRSTHIDEWINDOW=0\r\nALPHAFLG=0\r\nALPHAVALUE=50\r\nHIDEWINDOWBYONMOUSE=0\r\n'
@@ -121,11 +122,14 @@ e2e_wait_until 30 "the next click shows it again" window_shown
 e2e_screenshot "window"
 
 # ---------------------------------------------------------------------------------------------
-# Faults: a failure is recorded at the second failing cycle in a row. The refused one first, so
-# that its cycles are short.
+# Faults: a failure is recorded at the second failing cycle in a row. Only changes are recorded,
+# so a good page stands between the two faults, which record the same text.
 
 e2e_set_mode refuse
 expect_record "$NO_CONNECTION" 100
+e2e_set_address "$SECOND_GLOBAL"
+e2e_set_mode page
+expect_record "$SECOND_GLOBAL" 100
 e2e_set_mode silent
 expect_record "$NO_CONNECTION" 240
 
