@@ -7,8 +7,18 @@
 
 namespace {
 
-// The system's atoms of the predefined control classes.
-constexpr std::uint16_t kClassAtom[] = {0x0080, 0x0081, 0x0082}; // Button, Edit, Static
+// The system's atom of a predefined control class.
+std::uint16_t ClassAtom(ControlClass kind) {
+    switch (kind) {
+    case ControlClass::Button:
+        return 0x0080;
+    case ControlClass::Edit:
+        return 0x0081;
+    case ControlClass::Static:
+        break;
+    }
+    return 0x0082;
+}
 constexpr std::uint8_t kShiftJisCharset = 128;
 
 class Writer {
@@ -66,7 +76,7 @@ void WriteItem(Writer& out, const DialogItem& item) {
     out.Short(item.cy);
     out.Dword(static_cast<std::uint32_t>(item.id));
     out.Word(0xFFFF);
-    out.Word(kClassAtom[static_cast<int>(item.kind)]);
+    out.Word(ClassAtom(item.kind));
     out.Text(item.text);
     out.Word(0); // no creation data
 }
