@@ -2,7 +2,8 @@
 # Sets up a fresh Debian machine, then runs every check the project has: formatting, the test
 # suites under AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer,
 # the fuzz targets for FUZZ_SECONDS each (default 60), the Windows build's suites under Wine,
-# and last the plain debug suite, whose summary line ends the output.
+# and last the plain debug suite with the end-to-end runs (the Windows program's under Wine
+# among them), whose summary line ends the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -749,7 +749,8 @@ e2e_install_program() {
 }
 
 # e2e_launch_program [ARGUMENTS...]: starts the installed program in its folder on the
-# desktop, as the session user where there is one (E2E_AS_USER, sni.sh, which execs it);
+# desktop, as the session user where there is one (E2E_AS_USER, sni.sh, which execs it), through
+# E2E_LAUNCHER where one is set (wine_e2e.sh: Wine);
 # E2E_PROGRAM_PID is its process, its output goes to E2E_PROGRAM_DIR/stdout.log and
 # stderr.log, and its exit code to exit-code once it ends.
 e2e_launch_program() {
@@ -763,7 +764,7 @@ e2e_launch_program() {
         "$@" >stdout.log 2>stderr.log &
         echo $! >pid
         wait $!
-        echo $? >exit-code' program "$dir" "${E2E_AS_USER[@]}" "$E2E_PROGRAM" "$@"
+        echo $? >exit-code' program "$dir" "${E2E_AS_USER[@]}" "${E2E_LAUNCHER[@]}" "$E2E_PROGRAM" "$@"
     e2e_wait_until 30 "the program has started" test -s "$dir/pid"
     E2E_PROGRAM_PID=$(<"$dir/pid")
     # Stopped before its wrapper, which then notes the exit code.

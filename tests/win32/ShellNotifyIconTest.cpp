@@ -1,12 +1,18 @@
 #include "ShellSide.h"
 
+#include "platform/gui/CWnd.h"
+#include "platform/gui/Resources.h"
 #include "platform/gui/ShellNotifyIcon.h"
 #include "platform/gui/WinUser.h"
 #include "platform/gui/win32/tray/ShellIconId.h"
+#include "platform/thread/Messages.h"
 #include "platform/thread/UiQueue.h"
+#include "res/Resource.h"
+#include "res/ResourceTables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 #include <vector>
@@ -108,6 +114,35 @@ TEST_F(ShellNotifyIconTest, IconWithoutCallbackReportsNothing) {
     ShellSide::DispatchWaitingMessages();
     UiQueue::DispatchPostedMessages();
     EXPECT_TRUE(m_delivered.empty());
+}
+
+class CNotingWnd : public CWnd {
+public:
+    BOOL Create() { return CreateFromTemplate(IDD_HOST, true); }
+    std::vector<UINT> m_messages;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        m_messages.push_back(message);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The shell's broadcast reaches the layer's hidden window, which hands it to every window of
+// the program as the layer's own registered message.
+TEST_F(ShellNotifyIconTest, TaskbarCreatedReachesEveryWindow) {
+    AfxSetResourceHandle(kResources);
+    CNotingWnd first, second;
+    ASSERT_TRUE(first.Create());
+    ASSERT_TRUE(second.Create());
+    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
+
+    ShellSide::BroadcastTaskbarCreated();
+    ShellSide::DispatchWaitingMessages();
+
+    const UINT taskbarCreated = RegisterWindowMessage("TaskbarCreated");
+    for (const CNotingWnd* pWnd : {&first, &second})
+        EXPECT_EQ(std::count(pWnd->m_messages.begin(), pWnd->m_messages.end(), taskbarCreated), 1);
 }
 
 } // namespace

@@ -19,6 +19,10 @@ void ShellSide::SendIconEvent(std::uint32_t id, std::uint32_t code) {
                  static_cast<LPARAM>(code));
 }
 
+void ShellSide::BroadcastTaskbarCreated() {
+    PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+}
+
 void ShellSide::DispatchWaitingMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

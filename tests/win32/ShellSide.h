@@ -12,6 +12,9 @@ bool HoldsIcon(std::uint32_t id);
 // The shell reports `code` (a mouse message or a balloon click) on icon `id`.
 void SendIconEvent(std::uint32_t id, std::uint32_t code);
 
+// Explorer's announcement of a new taskbar, broadcast to every top-level window.
+void BroadcastTaskbarCreated();
+
 // Dispatches the system messages waiting for the calling thread's windows.
 void DispatchWaitingMessages();
 

@@ -1,10 +1,10 @@
 #include "platform/gui/ShellNotifyIcon.h"
 
-#include "platform/gui/win32/WideText.h"
 #include "platform/gui/CWnd.h"
 #include "platform/gui/WinUser.h"
-#include "platform/gui/win32/tray/ShellIconId.h"
+#include "platform/gui/win32/WideText.h"
 #include "platform/gui/win32/dialog/NativeIcons.h"
+#include "platform/gui/win32/tray/ShellIconId.h"
 #include "platform/gui/win32/tray/TrayWindow.h"
 #include "platform/thread/Messages.h"
 
