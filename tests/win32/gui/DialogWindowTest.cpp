@@ -9,6 +9,7 @@
 #include "platform/gui/win32/session/DesktopSession.h"
 #include "platform/thread/UiQueue.h"
 #include "res/ResourceTables.h"
+#include "tests/support/CannotRun.h"
 #include "tests/win32/gui/SystemWindows.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,8 @@ namespace {
 // Wine draws its windows on an X display; without one the suite cannot run.
 #define REQUIRE_DISPLAY()                                                                          \
     do {                                                                                           \
-        if (!std::getenv("DISPLAY")) {                                                             \
-            if (std::getenv("CI"))                                                                 \
-                FAIL() << "needs a display";                                                       \
-            GTEST_SKIP() << "needs a display";                                                     \
-        }                                                                                          \
+        if (!std::getenv("DISPLAY"))                                                               \
+            CANNOT_RUN_HERE("needs a display");                                                    \
     } while (false)
 
 constexpr UINT kDialogId = 700;
