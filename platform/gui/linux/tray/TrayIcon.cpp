@@ -1,10 +1,12 @@
 #include "platform/gui/linux/tray/TrayIcon.h"
 
 #include "platform/core/Cp932.h"
+#include "platform/gui/CMenu.h"
 #include "platform/gui/WinUser.h"
 #include "platform/gui/linux/dialog/IconLoader.h"
 #include "platform/gui/linux/session/QtText.h"
 #include "platform/gui/linux/x11/X11Connection.h"
+#include "platform/thread/Messages.h"
 
 #include <memory>
 
@@ -137,4 +139,35 @@ void TrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
     case QSystemTrayIcon::Unknown:
         break;
     }
+}
+
+std::unique_ptr<NativeNotifyIcon> NativeNotifyIcon::Create(const NOTIFYICONDATA& data,
+                                                           Report report) {
+    auto icon = std::make_unique<TrayIcon>((data.uFlags & NIF_ICON) ? data.hIcon : nullptr,
+                                           std::move(report));
+    icon->Modify(data);
+    return icon;
+}
+
+void TrayIcon::Modify(const NOTIFYICONDATA& data) {
+    if (data.uFlags & NIF_ICON)
+        SetIcon(data.hIcon);
+    if (data.uFlags & NIF_TIP)
+        SetToolTip(NotifyIconText(data.szTip));
+    if (data.uFlags & NIF_INFO)
+        ShowBalloon(NotifyIconText(data.szInfoTitle), NotifyIconText(data.szInfo), data.uTimeout);
+}
+
+void TrayIcon::SetMenu(HWND hWnd, const CMenu& popup) {
+    std::vector<HostMenuItem> items;
+    for (int i = 0; i < popup.GetMenuItemCount(); ++i) {
+        CString text;
+        popup.GetMenuString(i, text);
+        items.push_back({popup.GetMenuItemID(i), text.GetString()});
+    }
+    SetHostMenu(items, [hWnd](UINT id) { PostMessage(hWnd, WM_COMMAND, id, 0); });
+}
+
+TrayIcon* FindNotifyIcon(HWND hWnd, UINT uID) {
+    return static_cast<TrayIcon*>(FindNativeNotifyIcon(hWnd, uID));
 }

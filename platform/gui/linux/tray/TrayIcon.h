@@ -2,6 +2,7 @@
 
 #include "platform/core/WinDef.h"
 #include "platform/gui/IconResource.h"
+#include "platform/gui/NativeNotifyIcon.h"
 #include "platform/gui/TrayHost.h"
 
 #include <QMenu>
@@ -17,13 +18,13 @@
 // fields, never inside a character. Presses and balloon clicks are reported with the codes a
 // tray icon sends to its window: WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
 // WM_MBUTTONDOWN and, from the event loop, NIN_BALLOONUSERCLICK.
-class TrayIcon {
+class TrayIcon final : public NativeNotifyIcon {
 public:
     static constexpr std::size_t kToolTipBytes = 127;
     static constexpr std::size_t kBalloonTextBytes = 255;
     static constexpr std::size_t kBalloonTitleBytes = 63;
 
-    using Notify = std::function<void(UINT code)>;
+    using Notify = Report;
     struct HostMenuItem {
         UINT id;
         std::string cp932;
@@ -33,9 +34,10 @@ public:
     // and the window adds it again when "TaskbarCreated" tells of a host. Made later, Qt would
     // settle for good on a kind of tray without its host.
     TrayIcon(HICON icon, Notify notify);
-    ~TrayIcon();
-    TrayIcon(const TrayIcon&) = delete;
-    TrayIcon& operator=(const TrayIcon&) = delete;
+    ~TrayIcon() override;
+
+    void Modify(const NOTIFYICONDATA& data) override;
+    void SetMenu(HWND hWnd, const CMenu& popup) override;
 
     void SetIcon(HICON icon);
     void SetToolTip(std::string_view cp932);

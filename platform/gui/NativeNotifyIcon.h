@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/core/WinDef.h"
+#include "platform/gui/ShellNotifyIcon.h"
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+class CMenu;
+
+// One tray icon as the desktop's tray shows it. Shell_NotifyIcon keeps the icons, their
+// windows and callback messages for every backend; each backend defines Create and shows the
+// icon with its own tray.
+class NativeNotifyIcon {
+public:
+    // A press or a balloon click, with the code a tray icon sends its window.
+    using Report = std::function<void(UINT code)>;
+
+    // Shown with the fields that data.uFlags names.
+    static std::unique_ptr<NativeNotifyIcon> Create(const NOTIFYICONDATA& data, Report report);
+    virtual ~NativeNotifyIcon() = default;
+    NativeNotifyIcon(const NativeNotifyIcon&) = delete;
+    NativeNotifyIcon& operator=(const NativeNotifyIcon&) = delete;
+
+    // Changes the fields that data.uFlags names.
+    virtual void Modify(const NOTIFYICONDATA& data) = 0;
+    // SetNotifyIconMenu for this icon.
+    virtual void SetMenu(HWND hWnd, const CMenu& popup) = 0;
+
+protected:
+    NativeNotifyIcon() = default;
+};
+
+// A text field of the record: the bytes before its zero, or all of them.
+template <std::size_t N> std::string_view NotifyIconText(const char (&field)[N]) {
+    return {field, strnlen(field, N)};
+}
+
+// Test seam: the icon kept for hWnd and uID; null when there is none.
+NativeNotifyIcon* FindNativeNotifyIcon(HWND hWnd, UINT uID);
