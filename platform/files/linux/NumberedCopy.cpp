@@ -1,4 +1,5 @@
 #include "platform/files/FileSystem.h"
+#include "platform/files/SystemFiles.h"
 
 #include "platform/files/Directories.h"
 
@@ -25,7 +26,9 @@ FileDescriptor CreateFirstFree(const std::string& path, mode_t mode, std::string
     return FileDescriptor();
 }
 
-bool Keep(const char* path) {
+} // namespace
+
+bool SystemFiles::KeepNumberedCopy(const char* path) {
     if (!path || !*path)
         return false;
     FileDescriptor source = OpenForReading(path);
@@ -44,14 +47,4 @@ bool Keep(const char* path) {
     if (!kept)
         ::unlink(name.c_str());
     return kept;
-}
-
-} // namespace
-
-bool KeepNumberedCopy(const char* path) {
-    try {
-        return Keep(path);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
 }

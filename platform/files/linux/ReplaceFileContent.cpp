@@ -1,4 +1,5 @@
 #include "platform/files/FileSystem.h"
+#include "platform/files/SystemFiles.h"
 
 #include "platform/files/Directories.h"
 
@@ -147,7 +148,9 @@ bool WriteInPlace(const std::string& target, std::string_view bytes) {
            ::fsync(file.Get()) == 0 && file.Close();
 }
 
-bool Replace(const char* path, std::string_view bytes) {
+} // namespace
+
+bool SystemFiles::ReplaceFileContent(const char* path, std::string_view bytes) {
     std::string target;
     if (!path || !*path || !ResolveTarget(path, target))
         return false;
@@ -172,7 +175,7 @@ bool Replace(const char* path, std::string_view bytes) {
     return exists && WriteInPlace(target, bytes);
 }
 
-void RemoveStale(const char* path) {
+void SystemFiles::RemoveStaleTemporaries(const char* path) {
     std::string target;
     if (!path || !*path || !ResolveTarget(path, target))
         return;
@@ -193,23 +196,5 @@ void RemoveStale(const char* path) {
         struct stat status;
         if (::lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode))
             ::unlink(name.c_str());
-    }
-}
-
-} // namespace
-
-bool ReplaceFileContent(const char* path, std::string_view bytes) {
-    try {
-        return Replace(path, bytes);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-void RemoveStaleTemporaries(const char* path) {
-    try {
-        RemoveStale(path);
-    } catch (const std::bad_alloc&) {
-        // They go at a later start.
     }
 }

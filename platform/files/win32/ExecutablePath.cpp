@@ -1,35 +1,24 @@
 #include "platform/files/ExecutablePath.h"
 
 #include "platform/core/win32/WindowsApi.h"
+#include "platform/files/SystemFiles.h"
 
-#include <optional>
 #include <string>
 
-namespace {
-std::optional<std::string> g_override;
-}
-
-CString GetExecutablePath() {
-    if (g_override)
-        return CString(*g_override);
+std::string SystemFiles::ExecutablePath() {
     // The call cuts a path that does not fit and says so only by filling the buffer.
     std::string path(MAX_PATH, '\0');
     for (;;) {
         const DWORD length =
             GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0)
-            return CString();
-        if (length < path.size())
-            return CString(std::string_view(path.data(), length));
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
         path.resize(path.size() * 2);
     }
-}
-
-void OverrideExecutablePath(const char* path) {
-    if (path)
-        g_override = path;
-    else
-        g_override.reset();
 }
 
 // Windows takes both separators; a drive's root keeps its backslash ("C:\"). The path is in

@@ -1,4 +1,5 @@
 #include "platform/files/FileSystem.h"
+#include "platform/files/SystemFiles.h"
 
 #include "platform/core/win32/WindowsApi.h"
 #include "platform/files/win32/WidePath.h"
@@ -29,7 +30,9 @@ FileDescriptor CreateFirstFree(const std::string& path, std::wstring& name) {
     return FileDescriptor();
 }
 
-bool Keep(const char* path) {
+} // namespace
+
+bool SystemFiles::KeepNumberedCopy(const char* path) {
     if (!path || !*path)
         return false;
     FileDescriptor source = OpenForReading(path);
@@ -46,14 +49,4 @@ bool Keep(const char* path) {
         DeleteFileW(name.c_str());
     }
     return kept;
-}
-
-} // namespace
-
-bool KeepNumberedCopy(const char* path) {
-    try {
-        return Keep(path);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
 }

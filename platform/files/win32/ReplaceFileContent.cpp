@@ -1,4 +1,5 @@
 #include "platform/files/FileSystem.h"
+#include "platform/files/SystemFiles.h"
 
 #include "platform/core/win32/WindowsApi.h"
 #include "platform/files/win32/WidePath.h"
@@ -80,7 +81,9 @@ bool WriteAndRename(FileDescriptor& file, const std::wstring& temp, const std::w
     return done;
 }
 
-bool Replace(const char* path, std::string_view bytes) {
+} // namespace
+
+bool SystemFiles::ReplaceFileContent(const char* path, std::string_view bytes) {
     if (!path || !*path)
         return false;
     const std::wstring target = WidePath(path);
@@ -99,6 +102,8 @@ bool Replace(const char* path, std::string_view bytes) {
     // as well.
     return errno == EACCES && exists && WriteInPlace(target, bytes);
 }
+
+namespace {
 
 // The process id in a temporary name made for `base` (a file name without its folder), or 0
 // when the name is not one.
@@ -124,7 +129,9 @@ bool ProcessLives(DWORD pid) {
     return running;
 }
 
-void RemoveStale(const char* path) {
+} // namespace
+
+void SystemFiles::RemoveStaleTemporaries(const char* path) {
     if (!path || !*path)
         return;
     const std::wstring target = WidePath(path);
@@ -145,22 +152,4 @@ void RemoveStale(const char* path) {
         DeleteFileW((directory + entry.cFileName).c_str());
     } while (FindNextFileW(search, &entry));
     FindClose(search);
-}
-
-} // namespace
-
-bool ReplaceFileContent(const char* path, std::string_view bytes) {
-    try {
-        return Replace(path, bytes);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-void RemoveStaleTemporaries(const char* path) {
-    try {
-        RemoveStale(path);
-    } catch (const std::bad_alloc&) {
-        // They go at a later start.
-    }
 }

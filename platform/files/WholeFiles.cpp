@@ -1,0 +1,28 @@
+#include "platform/files/FileSystem.h"
+#include "platform/files/SystemFiles.h"
+
+#include <new>
+
+bool ReplaceFileContent(const char* path, std::string_view bytes) {
+    try {
+        return SystemFiles::ReplaceFileContent(path, bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void RemoveStaleTemporaries(const char* path) {
+    try {
+        SystemFiles::RemoveStaleTemporaries(path);
+    } catch (const std::bad_alloc&) {
+        // They go at a later start.
+    }
+}
+
+bool KeepNumberedCopy(const char* path) {
+    try {
+        return SystemFiles::KeepNumberedCopy(path);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
