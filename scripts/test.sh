@@ -3,22 +3,29 @@
 # suites under AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer,
 # the fuzz targets for FUZZ_SECONDS each (default 60), the Windows build's suites under Wine,
 # and last the plain debug suite with the end-to-end runs (the Windows program's under Wine
-# among them), whose summary line ends the output.
+# among them). Each stage ends with how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh asan tsan windows dev
-cmake --build --preset dev --target format-check
+# stage NAME COMMAND...: runs the command and says how long it took, so that the time CI has
+# left stays visible.
+stage() {
+    local start=$SECONDS
+    echo "== $1"
+    "${@:2}"
+    echo "== $1: $((SECONDS - start)) s (total $SECONDS s)"
+}
 
 run_suite() {
-    echo "== test suite: $1"
-    "${@:2}" ctest --preset "$1" -j2 --timeout 300
+    "${@:3}" ctest --preset "$1" -j"$2" --timeout 300
 }
-run_suite asan
+
+stage "set-up and builds" scripts/setup.sh asan tsan windows dev
+stage "format" cmake --build --preset dev --target format-check
+stage "test suite: asan" run_suite asan 2
 # ThreadSanitizer cannot map its shadow memory under the kernel's full address randomisation.
-run_suite tsan setarch "$(uname -m)" -R
-
-scripts/fuzz.sh
-
-run_suite windows
-run_suite dev
+stage "test suite: tsan" run_suite tsan 2 setarch "$(uname -m)" -R
+stage "fuzzers" scripts/fuzz.sh
+stage "test suite: windows" run_suite windows 2
+# The end-to-end runs spend most of their time waiting for the program's ticks: four at a time.
+stage "test suite: dev" run_suite dev 4

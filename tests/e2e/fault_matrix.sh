@@ -4,11 +4,13 @@
 # proves that the program lives on, that the next cycles run, that a failure is recorded only
 # at the second failing cycle in a row and with the text of its result code, that a fault
 # which still opens the page records nothing, and that every line recorded before stays in
-# iplogfile.txt byte for byte. Takes about 13 minutes.
+# iplogfile.txt byte for byte. The rows come in two groups, each a run of its own (the
+# argument: records or quiet), so that the two can run side by side: about 7 minutes each.
 #
 # Rows of kind "quiet" stand between failing cycles (a redirect loop): a fault that was itself
 # a failure would be the second failure in a row and be recorded.
 # shellcheck disable=SC2317 # checks called through e2e_check
+E2E_NAME=fault_matrix_${1:-}
 source "$(dirname "$0")/harness.sh"
 e2e_enter_namespace "$@"
 
@@ -24,13 +26,17 @@ PREFIX_MODE=redirect-loop
 #   fail MODE TEXT      two cycles of the fault; the second records TEXT
 #   page MODE ADDRESS   one cycle that records ADDRESS
 #   quiet MODE          one cycle of the fault between two failing cycles; nothing recorded
-ROWS=(
+# The faults that are recorded, and the pages between them.
+RECORDING_ROWS=(
     "fail refuse $NO_CONNECTION"
     "fail bad-cp932 $PARSE_FAILED"
     "fail unresolvable $NO_CONNECTION"
     "page huge $SECOND_GLOBAL"
     "fail redirect-loop $NO_CONNECTION"
     "page page $FIRST_GLOBAL"
+)
+# The faults that still open the page and record nothing.
+QUIET_ROWS=(
     "quiet zeros"
     "quiet status-500"
     "quiet reset"
@@ -40,6 +46,11 @@ ROWS=(
     "fail silent $NO_CONNECTION"
     "page page $LAST_GLOBAL"
 )
+case ${1:-} in
+records) ROWS=("${RECORDING_ROWS[@]}") ;;
+quiet) ROWS=("${QUIET_ROWS[@]}") ;;
+*) e2e_fail "which rows: records or quiet" ;;
+esac
 
 SNAPSHOT=$E2E_WORK/log-before
 

@@ -25,7 +25,7 @@
 set -u -o pipefail
 
 E2E_SCRIPT=$(realpath "$0")
-E2E_NAME=$(basename "$E2E_SCRIPT" .sh)
+E2E_NAME=${E2E_NAME:-$(basename "$E2E_SCRIPT" .sh)}
 E2E_ARTIFACT_DIR=$(realpath -m "${E2E_ARTIFACTS:-e2e-artifacts}/$E2E_NAME")
 E2E_HOST_NAME=pironea-e2e
 E2E_LOCAL_ADDRESS=192.0.2.10
