@@ -2,12 +2,17 @@
 #include "platform/files/FileFault.h"
 #include "platform/files/FileSystem.h"
 #include "tests/support/TempDir.h"
+#include "tests/win32/SaveCallFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <iostream>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 // The whole-file operations on Windows' own calls: what the Linux suites check through tmpfs,
 // other users and POSIX links, here through read-only attributes, hard links and processes.
@@ -15,7 +20,10 @@ namespace {
 
 class WindowsFiles : public ::testing::Test {
 protected:
-    void TearDown() override { FileFault::Disarm(); }
+    void TearDown() override {
+        FileFault::Disarm();
+        SaveCallFaults::Disarm();
+    }
 
     bool Save(std::string_view bytes) const { return ReplaceFileContent(m_file.c_str(), bytes); }
     std::string Copy(int number) const { return m_file + "." + std::to_string(number); }
@@ -64,6 +72,35 @@ TEST_F(WindowsFiles, WriteFailingPartWayKeepsOldContent) {
     EXPECT_FALSE(Save("new content"));
     FileFault::Disarm();
     EXPECT_EQ(ReadBytes(m_file), "old content");
+    EXPECT_EQ(EntryCount(m_dir.Root()), 1u);
+}
+
+// A scanner, the indexer or a sync client holding the log for a moment, without letting it be
+// removed: the save waits for it.
+TEST_F(WindowsFiles, TargetHeldWithoutDeleteSharingIsReplacedOnceReleased) {
+    WriteBytes(m_file, "old");
+    HANDLE holder = CreateFileA(m_file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    std::thread release([holder] {
+        Sleep(200);
+        CloseHandle(holder);
+    });
+    const bool saved = Save("new");
+    release.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadBytes(m_file), "new");
+    EXPECT_EQ(EntryCount(m_dir.Root()), 1u);
+}
+
+TEST_F(WindowsFiles, TargetHeldThroughoutFailsWithTheOldContentWhole) {
+    WriteBytes(m_file, "old");
+    HANDLE holder = CreateFileA(m_file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(Save("new"));
+    CloseHandle(holder);
+    EXPECT_EQ(ReadBytes(m_file), "old");
     EXPECT_EQ(EntryCount(m_dir.Root()), 1u);
 }
 

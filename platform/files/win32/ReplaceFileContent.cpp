@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <fcntl.h>
 #include <io.h>
 #include <new>
@@ -26,8 +27,9 @@ bool RenameKeepsTheFile(const std::wstring& target, DWORD attributes) {
     HANDLE file = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // One that went meanwhile is created by the rename.
     if (file == INVALID_HANDLE_VALUE)
-        return false;
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
     BY_HANDLE_FILE_INFORMATION information;
     const bool single =
         GetFileInformationByHandle(file, &information) && information.nNumberOfLinks == 1;
@@ -39,6 +41,11 @@ bool RenameKeepsTheFile(const std::wstring& target, DWORD attributes) {
 // the same id is a remnant of a crash.
 std::wstring TemporaryName(const std::wstring& target, DWORD pid) {
     return target + L"." + std::to_wstring(pid) + L".tmp";
+}
+
+// The file's buffers on the disk, the name it has in NTFS's journal with them.
+bool Flush(const FileDescriptor& file) {
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(file.Get())));
 }
 
 // Room for `size` bytes before the first byte is overwritten, so that a full disk leaves the
@@ -61,20 +68,65 @@ bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
            (static_cast<std::size_t>(status.st_size) >= bytes.size() ||
             Reserve(file.Get(), bytes.size())) &&
            file.WriteAll(bytes) &&
-           ::_chsize_s(file.Get(), static_cast<long long>(bytes.size())) == 0 &&
-           ::_commit(file.Get()) == 0 && file.Close();
+           ::_chsize_s(file.Get(), static_cast<long long>(bytes.size())) == 0 && Flush(file) &&
+           file.Close();
+}
+
+// Not open on failure, with GetLastError() telling why.
+FileDescriptor CreateTemporary(const std::wstring& temp) {
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return FileDescriptor();
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(file);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    return FileDescriptor(fd);
+}
+
+// Another program holding the target for a moment (an antivirus scanner, the search indexer,
+// a sync client): the target is still whole and the rename may be tried again.
+bool Busy(DWORD error) {
+    return error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_ACCESS_DENIED;
+}
+
+constexpr int kRenameAttempts = 10;
+constexpr DWORD kBusyPauseMs = 100;
+
+// Gives `temp` the target's name, trying again for about a second while the target is busy.
+// `onlyCopy` is set once the target is gone and the new content lives only under `temp`.
+bool Rename(const std::wstring& temp, const std::wstring& target, bool& onlyCopy) {
+    for (int attempt = 1; attempt <= kRenameAttempts; ++attempt) {
+        const bool replace = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (replace ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                    : MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        // Without a backup name, ReplaceFileW has removed the target already.
+        if (replace && error == ERROR_UNABLE_TO_MOVE_REPLACEMENT)
+            onlyCopy = true;
+        // The target went meanwhile or came back: the next attempt follows it at once.
+        else if (error == ERROR_FILE_NOT_FOUND || error == ERROR_ALREADY_EXISTS)
+            continue;
+        else if (Busy(error))
+            Sleep(kBusyPauseMs);
+        else
+            return false;
+    }
+    return false;
 }
 
 // The new content reaches the disk under the temporary name before it takes the target's.
 bool WriteAndRename(FileDescriptor& file, const std::wstring& temp, const std::wstring& target,
-                    bool exists, std::string_view bytes) {
-    bool done = file.WriteAll(bytes) && ::_commit(file.Get()) == 0 && file.Close();
-    if (done && exists)
-        done = ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                            nullptr, nullptr);
-    else if (done)
-        done = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!done) {
+                    std::string_view bytes) {
+    bool onlyCopy = false;
+    const bool done =
+        file.WriteAll(bytes) && Flush(file) && file.Close() && Rename(temp, target, onlyCopy);
+    if (!done && !onlyCopy) {
         file.Close();
         DeleteFileW(temp.c_str());
     }
@@ -95,12 +147,12 @@ bool SystemFiles::ReplaceFileContent(const char* path, std::string_view bytes) {
         return WriteInPlace(target, bytes);
     const std::wstring temp = TemporaryName(target, GetCurrentProcessId());
     DeleteFileW(temp.c_str());
-    FileDescriptor file(::_wopen(temp.c_str(), kWrite | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE));
+    FileDescriptor file = CreateTemporary(temp);
     if (file.IsOpen())
-        return WriteAndRename(file, temp, target, exists, bytes);
+        return WriteAndRename(file, temp, target, bytes);
     // A folder that takes no new file; any other failure, such as a full disk, fails in place
     // as well.
-    return errno == EACCES && exists && WriteInPlace(target, bytes);
+    return GetLastError() == ERROR_ACCESS_DENIED && exists && WriteInPlace(target, bytes);
 }
 
 namespace {
