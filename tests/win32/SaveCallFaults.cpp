@@ -13,6 +13,7 @@ struct Plan {
     bool sticky = false;
     bool armed = false;
     int calls = 0;
+    int lastContentCall = 0;
     bool failing = false;
     Function failed = Function::kCreate;
 };
@@ -31,6 +32,9 @@ DWORD Decide(Function function, std::wstring& vanishing, bool& removeReplaced) {
     if (!g_plan.armed)
         return 0;
     ++g_plan.calls;
+    if (function == Function::kFlush || function == Function::kReplace ||
+        function == Function::kMove)
+        g_plan.lastContentCall = g_plan.calls;
     const bool now = g_plan.calls == g_plan.step;
     if (now && g_plan.error == SaveCallFaults::kTargetVanishes) {
         vanishing = g_plan.target;
@@ -120,4 +124,9 @@ void SaveCallFaults::Disarm() {
 int SaveCallFaults::Calls() {
     std::lock_guard lock(g_mutex);
     return g_plan.calls;
+}
+
+int SaveCallFaults::LastContentCall() {
+    std::lock_guard lock(g_mutex);
+    return g_plan.lastContentCall;
 }

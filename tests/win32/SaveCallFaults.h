@@ -20,5 +20,8 @@ void Arm(const std::string& target, int step, DWORD error, bool sticky);
 void Disarm();
 // Counted calls since the last Arm or Disarm.
 int Calls();
+// The number of the last counted call that could put content in place (ReplaceFileW,
+// MoveFileExW, FlushFileBuffers); 0 when none was made.
+int LastContentCall();
 
 } // namespace SaveCallFaults

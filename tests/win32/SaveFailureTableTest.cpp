@@ -76,6 +76,7 @@ protected:
         const bool saved = ReplaceFileContent(m_log.c_str(), kNew);
         FileFault::Disarm();
         SaveCallFaults::Disarm();
+        RemoveStaleTemporaries(m_log.c_str()); // as the next start does before it reads the log
         const Content loaded = Load(m_log);
         const std::size_t expected = route.hardLink ? 2u : 1u;
         if (loaded != kNew && (mustBeNew || loaded != route.old))
@@ -106,11 +107,15 @@ TEST_F(SaveFailureTable, EveryOutcomeAtEveryStepLeavesTheOldOrTheNewLog) {
         SaveCallFaults::Arm(m_log, 0, 0, false);
         ASSERT_TRUE(ReplaceFileContent(m_log.c_str(), kNew)) << route.name;
         const int steps = SaveCallFaults::Calls();
+        // A log removed after that is removed whatever the save did.
+        const int settled = SaveCallFaults::LastContentCall();
         SaveCallFaults::Disarm();
         for (int step = 1; step <= steps; ++step)
             for (const Outcome& outcome : kOutcomes)
                 for (const bool sticky : {false, true}) {
                     const bool vanishes = outcome.error == SaveCallFaults::kTargetVanishes;
+                    if (vanishes && step > settled)
+                        continue;
                     record(route,
                            std::string(outcome.name) + " at call " + std::to_string(step) +
                                (sticky ? " and after" : " once"),
@@ -119,7 +124,9 @@ TEST_F(SaveFailureTable, EveryOutcomeAtEveryStepLeavesTheOldOrTheNewLog) {
                                [&] { SaveCallFaults::Arm(m_log, step, outcome.error, sticky); },
                                vanishes && route.old));
                 }
-        for (const std::size_t written : {std::size_t{0}, kNew.size() / 2, kNew.size() - 1})
+        // An overwrite in place writes the content twice: beside the log, then over it.
+        for (const std::size_t written : {std::size_t{0}, kNew.size() / 2, kNew.size() - 1,
+                                          kNew.size() * 3 / 2, kNew.size() * 2 - 1})
             record(route, "write failing after " + std::to_string(written) + " bytes",
                    Check(
                        route, [&] { FileFault::FailWritesAfter(written); }, false));

@@ -60,7 +60,7 @@ bool Reserve(int fd, std::size_t size) {
 
 // The file stays the same file, with every name and attribute it has. The old content is
 // overwritten first and cut to the new length after, so a fault never leaves it empty.
-bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
+bool Overwrite(const std::wstring& target, std::string_view bytes) {
     FileDescriptor file(::_wopen(target.c_str(), kWrite));
     struct _stat64 status;
     return file.IsOpen() && ::_fstat64(file.Get(), &status) == 0 &&
@@ -84,6 +84,44 @@ FileDescriptor CreateTemporary(const std::wstring& temp) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     }
     return FileDescriptor(fd);
+}
+
+// The new content of an overwrite in place, whole on the disk before the target's first byte
+// changes: a stop part-way leaves it for the next start, which finishes the overwrite.
+std::wstring JournalName(const std::wstring& target) {
+    return target + L".redo";
+}
+
+// There only once whole: written under a name of its own first.
+bool WriteJournal(const std::wstring& target, std::string_view bytes) {
+    const std::wstring journal = JournalName(target);
+    const std::wstring temp = journal + L".tmp";
+    DeleteFileW(temp.c_str());
+    FileDescriptor file = CreateTemporary(temp);
+    const bool done = file.IsOpen() && file.WriteAll(bytes) && Flush(file) && file.Close() &&
+                      MoveFileExW(temp.c_str(), journal.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!done) {
+        file.Close();
+        DeleteFileW(temp.c_str());
+    }
+    return done;
+}
+
+// Without a journal (a folder that takes no new file) the overwrite goes ahead all the same; an
+// older journal never outlives it.
+bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
+    const std::wstring journal = JournalName(target);
+    const bool journaled = WriteJournal(target, bytes);
+    if (!journaled)
+        DeleteFileW(journal.c_str());
+    if (Overwrite(target, bytes)) {
+        DeleteFileW(journal.c_str());
+        return true;
+    }
+    // A target that went meanwhile is created by the journal's move.
+    return journaled && GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           MoveFileExW(journal.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
 }
 
 // Another program holding the target for a moment (an antivirus scanner, the search indexer,
@@ -148,11 +186,15 @@ bool SystemFiles::ReplaceFileContent(const char* path, std::string_view bytes) {
     const std::wstring temp = TemporaryName(target, GetCurrentProcessId());
     DeleteFileW(temp.c_str());
     FileDescriptor file = CreateTemporary(temp);
-    if (file.IsOpen())
-        return WriteAndRename(file, temp, target, bytes);
     // A folder that takes no new file; any other failure, such as a full disk, fails in place
     // as well.
-    return GetLastError() == ERROR_ACCESS_DENIED && exists && WriteInPlace(target, bytes);
+    if (!file.IsOpen())
+        return GetLastError() == ERROR_ACCESS_DENIED && exists && WriteInPlace(target, bytes);
+    if (!WriteAndRename(file, temp, target, bytes))
+        return false;
+    // An overwrite left unfinished before is older than this content.
+    DeleteFileW(JournalName(target).c_str());
+    return true;
 }
 
 namespace {
@@ -183,10 +225,28 @@ bool ProcessLives(DWORD pid) {
 
 } // namespace
 
+namespace {
+
+// Before the log is read: an overwrite in place that stopped part-way is finished.
+void FinishOverwrite(const char* path, const std::wstring& target) {
+    const std::wstring journal = JournalName(target);
+    if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        MoveFileExW(journal.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+        return;
+    }
+    std::string bytes;
+    if (ReadFileBytes((std::string(path) + ".redo").c_str(), bytes) == 0 &&
+        Overwrite(target, bytes))
+        DeleteFileW(journal.c_str());
+}
+
+} // namespace
+
 void SystemFiles::RemoveStaleTemporaries(const char* path) {
     if (!path || !*path)
         return;
     const std::wstring target = WidePath(path);
+    FinishOverwrite(path, target);
     const std::size_t separator = target.find_last_of(L"\\/");
     const std::wstring directory =
         separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
