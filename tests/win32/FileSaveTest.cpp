@@ -2,17 +2,13 @@
 #include "platform/files/FileFault.h"
 #include "platform/files/FileSystem.h"
 #include "tests/support/TempDir.h"
-#include "tests/win32/SaveCallFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <iostream>
-#include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 // The whole-file operations on Windows' own calls: what the Linux suites check through tmpfs,
 // other users and POSIX links, here through read-only attributes, hard links and processes.
@@ -20,10 +16,7 @@ namespace {
 
 class WindowsFiles : public ::testing::Test {
 protected:
-    void TearDown() override {
-        FileFault::Disarm();
-        SaveCallFaults::Disarm();
-    }
+    void TearDown() override { FileFault::Disarm(); }
 
     bool Save(std::string_view bytes) const { return ReplaceFileContent(m_file.c_str(), bytes); }
     std::string Copy(int number) const { return m_file + "." + std::to_string(number); }
