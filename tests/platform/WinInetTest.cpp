@@ -70,6 +70,31 @@ TEST_F(WinInetTest, RedirectLoopFailsToOpenAfterFiveRedirects) {
     EXPECT_EQ(server.Requests().size(), 6u);
 }
 
+// A page may send the client to the web's two schemes only: nothing connects to an ftp: one.
+TEST_F(WinInetTest, RedirectToAnotherSchemeIsNotFollowed) {
+    NetTestSeams::SetBounds(kShortBounds);
+    TestHttpServer other;
+    server.Serve(Response::Redirect("ftp://127.0.0.1:" + std::to_string(other.Port()) + "/log"));
+    EXPECT_FALSE(Open(Url()));
+    EXPECT_EQ(other.ConnectionsMadeBeforeNow(kPrompt), 0);
+}
+
+// An open given up on sends nothing more: its session may be closed by then, and its handle's
+// value given to a later one.
+TEST_F(WinInetTest, AnOpenGivenUpOnFollowsNoRedirect) {
+    NetTestSeams::SetBounds({500ms, 5s, 5s});
+    TestHttpServer other;
+    server.AnswerWith([location = "http://127.0.0.1:" +
+                                  std::to_string(other.Port())](const test_support::Request&) {
+        std::this_thread::sleep_for(1500ms);
+        return Response::Redirect(location);
+    });
+    EXPECT_FALSE(Open(Url()));
+    ASSERT_TRUE(server.WaitForClosedConnections(1, kPrompt));
+    std::this_thread::sleep_for(500ms); // time to follow it, if it would
+    EXPECT_EQ(other.ConnectionsMadeBeforeNow(kPrompt), 0);
+}
+
 TEST_F(WinInetTest, RefusedConnectionFailsToOpen) {
     test_support::RefusingPort refusing;
     EXPECT_FALSE(Open("http://127.0.0.1:" + std::to_string(refusing.Port()) + "/"));

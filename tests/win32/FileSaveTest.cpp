@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 
 // The whole-file operations on Windows' own calls: what the Linux suites check through tmpfs,
 // other users and POSIX links, here through read-only attributes, hard links and processes.
@@ -64,6 +65,35 @@ TEST_F(WindowsFiles, WriteFailingPartWayKeepsOldContent) {
     EXPECT_FALSE(Save("new content"));
     FileFault::Disarm();
     EXPECT_EQ(ReadBytes(m_file), "old content");
+    EXPECT_EQ(EntryCount(m_dir.Root()), 1u);
+}
+
+// A scanner, the indexer or a sync client holding the log for a moment, without letting it be
+// removed: the save waits for it.
+TEST_F(WindowsFiles, TargetHeldWithoutDeleteSharingIsReplacedOnceReleased) {
+    WriteBytes(m_file, "old");
+    HANDLE holder = CreateFileA(m_file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    std::thread release([holder] {
+        Sleep(200);
+        CloseHandle(holder);
+    });
+    const bool saved = Save("new");
+    release.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadBytes(m_file), "new");
+    EXPECT_EQ(EntryCount(m_dir.Root()), 1u);
+}
+
+TEST_F(WindowsFiles, TargetHeldThroughoutFailsWithTheOldContentWhole) {
+    WriteBytes(m_file, "old");
+    HANDLE holder = CreateFileA(m_file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(Save("new"));
+    CloseHandle(holder);
+    EXPECT_EQ(ReadBytes(m_file), "old");
     EXPECT_EQ(EntryCount(m_dir.Root()), 1u);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <fcntl.h>
 #include <io.h>
 #include <new>
@@ -26,8 +27,9 @@ bool RenameKeepsTheFile(const std::wstring& target, DWORD attributes) {
     HANDLE file = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // One that went meanwhile is created by the rename.
     if (file == INVALID_HANDLE_VALUE)
-        return false;
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
     BY_HANDLE_FILE_INFORMATION information;
     const bool single =
         GetFileInformationByHandle(file, &information) && information.nNumberOfLinks == 1;
@@ -39,6 +41,11 @@ bool RenameKeepsTheFile(const std::wstring& target, DWORD attributes) {
 // the same id is a remnant of a crash.
 std::wstring TemporaryName(const std::wstring& target, DWORD pid) {
     return target + L"." + std::to_wstring(pid) + L".tmp";
+}
+
+// The file's buffers on the disk, the name it has in NTFS's journal with them.
+bool Flush(const FileDescriptor& file) {
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(file.Get())));
 }
 
 // Room for `size` bytes before the first byte is overwritten, so that a full disk leaves the
@@ -53,7 +60,7 @@ bool Reserve(int fd, std::size_t size) {
 
 // The file stays the same file, with every name and attribute it has. The old content is
 // overwritten first and cut to the new length after, so a fault never leaves it empty.
-bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
+bool Overwrite(const std::wstring& target, std::string_view bytes) {
     FileDescriptor file(::_wopen(target.c_str(), kWrite));
     struct _stat64 status;
     return file.IsOpen() && ::_fstat64(file.Get(), &status) == 0 &&
@@ -61,20 +68,103 @@ bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
            (static_cast<std::size_t>(status.st_size) >= bytes.size() ||
             Reserve(file.Get(), bytes.size())) &&
            file.WriteAll(bytes) &&
-           ::_chsize_s(file.Get(), static_cast<long long>(bytes.size())) == 0 &&
-           ::_commit(file.Get()) == 0 && file.Close();
+           ::_chsize_s(file.Get(), static_cast<long long>(bytes.size())) == 0 && Flush(file) &&
+           file.Close();
+}
+
+// Not open on failure, with GetLastError() telling why.
+FileDescriptor CreateTemporary(const std::wstring& temp) {
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return FileDescriptor();
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(file);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    return FileDescriptor(fd);
+}
+
+// The new content of an overwrite in place, whole on the disk before the target's first byte
+// changes: a stop part-way leaves it for the next start, which finishes the overwrite.
+std::wstring JournalName(const std::wstring& target) {
+    return target + L".redo";
+}
+
+// There only once whole: written under a name of its own first.
+bool WriteJournal(const std::wstring& target, std::string_view bytes) {
+    const std::wstring journal = JournalName(target);
+    const std::wstring temp = journal + L".tmp";
+    DeleteFileW(temp.c_str());
+    FileDescriptor file = CreateTemporary(temp);
+    const bool done = file.IsOpen() && file.WriteAll(bytes) && Flush(file) && file.Close() &&
+                      MoveFileExW(temp.c_str(), journal.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!done) {
+        file.Close();
+        DeleteFileW(temp.c_str());
+    }
+    return done;
+}
+
+// Without a journal (a folder that takes no new file) the overwrite goes ahead all the same; an
+// older journal never outlives it.
+bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
+    const std::wstring journal = JournalName(target);
+    const bool journaled = WriteJournal(target, bytes);
+    if (!journaled)
+        DeleteFileW(journal.c_str());
+    if (Overwrite(target, bytes)) {
+        DeleteFileW(journal.c_str());
+        return true;
+    }
+    // A target that went meanwhile is created by the journal's move.
+    return journaled && GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           MoveFileExW(journal.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+}
+
+// Another program holding the target for a moment (an antivirus scanner, the search indexer,
+// a sync client): the target is still whole and the rename may be tried again.
+bool Busy(DWORD error) {
+    return error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_ACCESS_DENIED;
+}
+
+constexpr int kRenameAttempts = 10;
+constexpr DWORD kBusyPauseMs = 100;
+
+// Gives `temp` the target's name, trying again for about a second while the target is busy.
+// `onlyCopy` is set once the target is gone and the new content lives only under `temp`.
+bool Rename(const std::wstring& temp, const std::wstring& target, bool& onlyCopy) {
+    for (int attempt = 1; attempt <= kRenameAttempts; ++attempt) {
+        const bool replace = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (replace ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                    : MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        // Without a backup name, ReplaceFileW has removed the target already.
+        if (replace && error == ERROR_UNABLE_TO_MOVE_REPLACEMENT)
+            onlyCopy = true;
+        // The target went meanwhile or came back: the next attempt follows it at once.
+        else if (error == ERROR_FILE_NOT_FOUND || error == ERROR_ALREADY_EXISTS)
+            continue;
+        else if (Busy(error))
+            Sleep(kBusyPauseMs);
+        else
+            return false;
+    }
+    return false;
 }
 
 // The new content reaches the disk under the temporary name before it takes the target's.
 bool WriteAndRename(FileDescriptor& file, const std::wstring& temp, const std::wstring& target,
-                    bool exists, std::string_view bytes) {
-    bool done = file.WriteAll(bytes) && ::_commit(file.Get()) == 0 && file.Close();
-    if (done && exists)
-        done = ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                            nullptr, nullptr);
-    else if (done)
-        done = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!done) {
+                    std::string_view bytes) {
+    bool onlyCopy = false;
+    const bool done =
+        file.WriteAll(bytes) && Flush(file) && file.Close() && Rename(temp, target, onlyCopy);
+    if (!done && !onlyCopy) {
         file.Close();
         DeleteFileW(temp.c_str());
     }
@@ -95,12 +185,16 @@ bool SystemFiles::ReplaceFileContent(const char* path, std::string_view bytes) {
         return WriteInPlace(target, bytes);
     const std::wstring temp = TemporaryName(target, GetCurrentProcessId());
     DeleteFileW(temp.c_str());
-    FileDescriptor file(::_wopen(temp.c_str(), kWrite | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE));
-    if (file.IsOpen())
-        return WriteAndRename(file, temp, target, exists, bytes);
+    FileDescriptor file = CreateTemporary(temp);
     // A folder that takes no new file; any other failure, such as a full disk, fails in place
     // as well.
-    return errno == EACCES && exists && WriteInPlace(target, bytes);
+    if (!file.IsOpen())
+        return GetLastError() == ERROR_ACCESS_DENIED && exists && WriteInPlace(target, bytes);
+    if (!WriteAndRename(file, temp, target, bytes))
+        return false;
+    // An overwrite left unfinished before is older than this content.
+    DeleteFileW(JournalName(target).c_str());
+    return true;
 }
 
 namespace {
@@ -131,10 +225,28 @@ bool ProcessLives(DWORD pid) {
 
 } // namespace
 
+namespace {
+
+// Before the log is read: an overwrite in place that stopped part-way is finished.
+void FinishOverwrite(const char* path, const std::wstring& target) {
+    const std::wstring journal = JournalName(target);
+    if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        MoveFileExW(journal.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+        return;
+    }
+    std::string bytes;
+    if (ReadFileBytes((std::string(path) + ".redo").c_str(), bytes) == 0 &&
+        Overwrite(target, bytes))
+        DeleteFileW(journal.c_str());
+}
+
+} // namespace
+
 void SystemFiles::RemoveStaleTemporaries(const char* path) {
     if (!path || !*path)
         return;
     const std::wstring target = WidePath(path);
+    FinishOverwrite(path, target);
     const std::size_t separator = target.find_last_of(L"\\/");
     const std::wstring directory =
         separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);

@@ -39,6 +39,14 @@ std::string Location(HINTERNET request, const std::string& base) {
     return std::string(absolute, length);
 }
 
+// Only the schemes the Linux client allows, for the first request and every redirect alike.
+bool IsWebUrl(const std::string& url) {
+    URL_COMPONENTSA parts{};
+    parts.dwStructSize = sizeof parts;
+    return InternetCrackUrlA(url.c_str(), 0, 0, &parts) &&
+           (parts.nScheme == INTERNET_SCHEME_HTTP || parts.nScheme == INTERNET_SCHEME_HTTPS);
+}
+
 // Wine takes the receive time-out from the request's own handle only, and InternetOpenUrl
 // sends the request as it makes it: the handle gets it as soon as it exists. The time-out
 // travels as the call's context.
@@ -70,6 +78,8 @@ void* InetApi::OpenUrl(void* session, std::string url, const std::string& header
     InternetSetStatusCallbackA(session, OnStatus);
     const std::string allHeaders = headers + std::string(kNoCache);
     for (int redirects = 0;; ++redirects) {
+        if (!IsWebUrl(url))
+            return nullptr;
         HINTERNET request =
             InternetOpenUrlA(session, url.c_str(), allHeaders.c_str(),
                              static_cast<DWORD>(allHeaders.size()), kFlags, timeouts.receiveMs);

@@ -17,7 +17,8 @@ struct Timeouts {
 };
 
 // A GET past every cache, with `headers` (CR LF lines, may be empty) added to the request.
-// Redirects are followed here, `maxRedirects` at most: WinInet's own limit is far higher.
+// Redirects are followed here, `maxRedirects` at most: WinInet's own limit is far higher. Only
+// http and https URLs are opened, redirects included.
 // Once `stopped` says so, no further request is sent.
 void* OpenUrl(void* session, std::string url, const std::string& headers, int maxRedirects,
               Timeouts timeouts, const std::function<bool()>& stopped);

@@ -6,6 +6,7 @@
 #include "platform/net/win32/InetApi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -26,19 +27,19 @@ template <typename Result> struct Call {
     std::mutex mutex;
     std::condition_variable finished;
     std::optional<Result> result;
-    bool givenUp = false;
+    std::atomic<bool> givenUp = false;
 };
 
 // WinInet's calls block and cannot be told to stop, so each runs on a thread of its own while
 // the caller waits until `deadline`, looking at its stop flag as it goes. Empty when the caller
-// gave up; the call then ends when its handle is closed, which cancels what is pending on it,
-// or on WinInet's own time-outs, and `discard` drops its result.
+// gave up; the call then ends on WinInet's own time-outs, starts nothing new once `givenUp`
+// holds, and `discard` drops its result.
 template <typename Result, typename Work, typename Discard>
 std::optional<Result> RunBounded(Work work, Discard discard, Clock::time_point deadline) {
     auto call = std::make_shared<Call<Result>>();
     try {
         std::thread([call, work = std::move(work), discard = std::move(discard)] {
-            Result result = work();
+            Result result = work(call->givenUp);
             std::lock_guard lock(call->mutex);
             if (call->givenUp)
                 discard(result);
@@ -127,6 +128,8 @@ bool ReadInto(void* url, std::size_t wanted, Arrivals& arrivals) {
             return false;
         if (available == 0)
             return true;
+        if (arrivals.Taken()) // given up on while it waited
+            return false;
         const auto size = static_cast<std::uint32_t>(
             std::min({std::size_t{available}, wanted - got, sizeof piece}));
         std::uint32_t read = 0;
@@ -145,15 +148,21 @@ public:
     virtual ~InternetHandle() = default;
 };
 
-// Owns a handle of the system's; closing it cancels a call given up on that still waits.
+// A handle of the system's, closed once no call uses it any longer: a call given up on may
+// still be about to use it, and a closed handle's value may be given to a later one, whose
+// bytes the call would then take. A URL's handle keeps its session's open with it.
+using SharedHandle = std::shared_ptr<void>;
+
+// Closes the handle at once when memory runs out.
+SharedHandle Share(void* handle, SharedHandle parent = nullptr) {
+    return SharedHandle(handle, [parent](void* own) { InetApi::Close(own); });
+}
+
 class SystemHandle : public InternetHandle {
 public:
-    explicit SystemHandle(void* handle) : system(handle) {}
-    ~SystemHandle() override { InetApi::Close(system); }
-    SystemHandle(const SystemHandle&) = delete;
-    SystemHandle& operator=(const SystemHandle&) = delete;
+    explicit SystemHandle(SharedHandle handle) : system(std::move(handle)) {}
 
-    void* const system;
+    const SharedHandle system;
 };
 
 class SessionHandle final : public SystemHandle {
@@ -182,7 +191,7 @@ HINTERNET InternetOpen(const char* agent, DWORD /*accessType*/, const char* /*pr
         void* session = InetApi::Open(agent ? agent : "");
         if (!session)
             return nullptr;
-        auto handle = std::make_unique<SessionHandle>(session);
+        auto handle = std::make_unique<SessionHandle>(Share(session));
         return handle.release();
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -201,19 +210,20 @@ HINTERNET InternetOpenUrl(HINTERNET internet, const char* url, const char* /*hea
         std::string target = url;
         std::string headers;
         ApplyConnectTo(target, headers);
-        void* const parent = session->system;
+        const SharedHandle parent = session->system;
         const ThreadStop::Flag stop = ThreadStop::OfThisThread();
         const std::optional<void*> opened = RunBounded<void*>(
-            [parent, target, headers, bounds, stop] {
+            [parent, target, headers, bounds, stop](const std::atomic<bool>& givenUp) {
                 return InetApi::OpenUrl(
-                    parent, target, headers, kMaxRedirects,
-                    {Milliseconds(bounds.open), Milliseconds(bounds.bodyStall)},
-                    [&stop] { return stop && stop->load(std::memory_order_acquire); });
+                    parent.get(), target, headers, kMaxRedirects,
+                    {Milliseconds(bounds.open), Milliseconds(bounds.bodyStall)}, [&] {
+                        return givenUp.load() || (stop && stop->load(std::memory_order_acquire));
+                    });
             },
             [](void* late) { InetApi::Close(late); }, Clock::now() + bounds.open);
         if (!opened || !*opened)
             return nullptr;
-        auto handle = std::make_unique<UrlHandle>(*opened);
+        auto handle = std::make_unique<UrlHandle>(Share(*opened, parent));
         return handle.release();
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
@@ -227,10 +237,12 @@ BOOL InternetReadFile(HINTERNET file, void* buffer, DWORD bytesToRead, DWORD* by
     if (!url || url->broken || (!buffer && bytesToRead > 0))
         return FALSE;
     try {
-        void* const system = url->system;
+        const SharedHandle system = url->system;
         auto arrivals = std::make_shared<Arrivals>();
         const std::optional<bool> clean = RunBounded<bool>(
-            [system, arrivals, bytesToRead] { return ReadInto(system, bytesToRead, *arrivals); },
+            [system, arrivals, bytesToRead](const std::atomic<bool>&) {
+                return ReadInto(system.get(), bytesToRead, *arrivals);
+            },
             [](bool) {}, Clock::now() + NetTestSeams::Bounds().read);
         const std::string bytes = arrivals->Take();
         if (!bytes.empty())

@@ -1,0 +1,132 @@
+#include "tests/win32/SaveCallFaults.h"
+
+#include <mutex>
+
+namespace {
+
+enum class Function { kCreate, kFlush, kReplace, kMove, kDelete };
+
+struct Plan {
+    std::wstring target;
+    int step = 0;
+    DWORD error = 0;
+    bool sticky = false;
+    bool armed = false;
+    int calls = 0;
+    int lastContentCall = 0;
+    bool failing = false;
+    Function failed = Function::kCreate;
+};
+
+std::mutex g_mutex;
+Plan g_plan;
+
+template <typename Pointer> Pointer System(const char* name) {
+    return reinterpret_cast<Pointer>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
+}
+
+// What the call is to do: 0 to pass through, otherwise the error to fail with.
+DWORD Decide(Function function, std::wstring& vanishing, bool& removeReplaced) {
+    std::lock_guard lock(g_mutex);
+    if (!g_plan.armed)
+        return 0;
+    ++g_plan.calls;
+    if (function == Function::kFlush || function == Function::kReplace ||
+        function == Function::kMove)
+        g_plan.lastContentCall = g_plan.calls;
+    const bool now = g_plan.calls == g_plan.step;
+    if (now && g_plan.error == SaveCallFaults::kTargetVanishes) {
+        vanishing = g_plan.target;
+        return 0;
+    }
+    if (now) {
+        g_plan.failing = g_plan.sticky;
+        g_plan.failed = function;
+    } else if (!(g_plan.failing && g_plan.failed == function)) {
+        return 0;
+    }
+    removeReplaced =
+        function == Function::kReplace && g_plan.error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+    return g_plan.error;
+}
+
+// Runs `call` unless the plan fails it; then `failure` with the plan's error set.
+template <typename Result, typename Call>
+Result Run(Function function, Result failure, const wchar_t* replaced, Call call) {
+    std::wstring vanishing;
+    bool removeReplaced = false;
+    const DWORD error = Decide(function, vanishing, removeReplaced);
+    static const auto deleteFile = System<decltype(&DeleteFileW)>("DeleteFileW");
+    if (!vanishing.empty())
+        deleteFile(vanishing.c_str());
+    if (error == 0)
+        return call();
+    if (removeReplaced)
+        deleteFile(replaced);
+    SetLastError(error);
+    return failure;
+}
+
+HANDLE WINAPI FakeCreateFileW(LPCWSTR name, DWORD access, DWORD share,
+                              LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                              HANDLE templateFile) {
+    static const auto system = System<decltype(&CreateFileW)>("CreateFileW");
+    return Run(Function::kCreate, INVALID_HANDLE_VALUE, nullptr, [&] {
+        return system(name, access, share, security, disposition, flags, templateFile);
+    });
+}
+
+BOOL WINAPI FakeFlushFileBuffers(HANDLE file) {
+    static const auto system = System<decltype(&FlushFileBuffers)>("FlushFileBuffers");
+    return Run(Function::kFlush, FALSE, nullptr, [&] { return system(file); });
+}
+
+BOOL WINAPI FakeReplaceFileW(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags,
+                             LPVOID exclude, LPVOID reserved) {
+    static const auto system = System<decltype(&ReplaceFileW)>("ReplaceFileW");
+    return Run(Function::kReplace, FALSE, replaced,
+               [&] { return system(replaced, replacement, backup, flags, exclude, reserved); });
+}
+
+BOOL WINAPI FakeMoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    static const auto system = System<decltype(&MoveFileExW)>("MoveFileExW");
+    return Run(Function::kMove, FALSE, nullptr, [&] { return system(from, to, flags); });
+}
+
+BOOL WINAPI FakeDeleteFileW(LPCWSTR name) {
+    static const auto system = System<decltype(&DeleteFileW)>("DeleteFileW");
+    return Run(Function::kDelete, FALSE, nullptr, [&] { return system(name); });
+}
+
+} // namespace
+
+// The import slots the compiler reads for these calls: defined here, they take the place of
+// the import library's.
+extern "C" {
+decltype(&CreateFileW) __imp_CreateFileW = FakeCreateFileW;
+decltype(&FlushFileBuffers) __imp_FlushFileBuffers = FakeFlushFileBuffers;
+decltype(&ReplaceFileW) __imp_ReplaceFileW = FakeReplaceFileW;
+decltype(&MoveFileExW) __imp_MoveFileExW = FakeMoveFileExW;
+decltype(&DeleteFileW) __imp_DeleteFileW = FakeDeleteFileW;
+}
+
+void SaveCallFaults::Arm(const std::string& target, int step, DWORD error, bool sticky) {
+    std::lock_guard lock(g_mutex);
+    g_plan = Plan{std::wstring(target.begin(), target.end()), step, error, sticky, true};
+}
+
+void SaveCallFaults::Disarm() {
+    std::lock_guard lock(g_mutex);
+    g_plan = Plan{};
+}
+
+int SaveCallFaults::Calls() {
+    std::lock_guard lock(g_mutex);
+    return g_plan.calls;
+}
+
+int SaveCallFaults::LastContentCall() {
+    std::lock_guard lock(g_mutex);
+    return g_plan.lastContentCall;
+}
