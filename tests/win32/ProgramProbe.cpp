@@ -2,7 +2,7 @@
 //
 //   program_probe icon <exe>           the icon group's sizes and the icons Explorer extracts
 //   program_probe version <exe>        the fixed version and each language's strings
-//   program_probe comctl32 <exe name>  the common controls version the running program loaded
+//   program_probe comctl32 <exe name>  where the running program loaded its common controls from
 //   program_probe shortcut <lnk>       the target a shortcut starts
 //
 // Each prints "key value" lines, UTF-8, for the script to compare.
@@ -138,11 +138,8 @@ int Comctl32(const std::wstring& program) {
     entry.dwSize = sizeof entry;
     for (BOOL more = Module32FirstW(snapshot, &entry); more;
          more = Module32NextW(snapshot, &entry)) {
-        if (lstrcmpiW(entry.szModule, L"comctl32.dll") == 0) {
-            std::vector<BYTE> data;
-            Print("comctl32", FileVersion(entry.szExePath, data));
-            Print("path", Utf8(entry.szExePath));
-        }
+        if (lstrcmpiW(entry.szModule, L"comctl32.dll") == 0)
+            Print("comctl32", Utf8(entry.szExePath));
     }
     CloseHandle(snapshot);
     return 0;
