@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh asan tsan windows dev
+# windows-release makes the Windows zip and installer that the debug suite's Wine runs check.
+scripts/setup.sh asan tsan windows windows-release dev
 cmake --build --preset dev --target format-check
 
 run_suite() {

@@ -5,10 +5,11 @@
 # running program (its manifest), and the per-user installer's round trip: a silent install,
 # the program started from the Start menu shortcut's target, an upgrade that keeps the log and
 # the settings, and an uninstall that removes the program, its shortcut and its Run value and
-# keeps them too. About a minute and a half.
+# keeps them too. About half a minute.
 #
 # The build makes what it checks: E2E_PIRONEA_ZIP and E2E_PIRONEA_MSI (the windows-release
 # preset) and E2E_PROGRAM_PROBE (the windows preset).
+# shellcheck disable=SC2317 # checks called through e2e_check
 source "$(dirname "$0")/harness.sh"
 
 if [[ ${E2E_IN_NAMESPACE:-} != 1 ]]; then
