@@ -5,7 +5,7 @@
 # running program (its manifest), and the per-user installer's round trip: a silent install,
 # the program started from the Start menu shortcut's target, an upgrade that keeps the log and
 # the settings, and an uninstall that removes the program, its shortcut and its Run value and
-# keeps them too. About half a minute.
+# keeps them too, and an install without the start at logon. About half a minute.
 #
 # The build makes what it checks: E2E_PIRONEA_ZIP and E2E_PIRONEA_MSI (the windows-release
 # preset) and E2E_PROGRAM_PROBE (the windows preset).
@@ -35,7 +35,8 @@ probe() { quiet wine "$E2E_PROGRAM_PROBE" "$@"; }
 windows_path() { winepath -w "$1" 2>/dev/null; }
 unix_path() { winepath -u "$1" 2>/dev/null; }
 has_line() { grep -qxF -- "$2" <<<"$1"; }
-msiexec() { quiet wine msiexec "$1" "$(windows_path "$2")" /qn; }
+# msiexec /i|/x <msi> [PROPERTY=VALUE...]: silently.
+msiexec() { quiet wine msiexec "$1" "$(windows_path "$2")" "${@:3}" /qn; }
 
 # The uninstall entry of the product named Pironea: Windows keeps a per-user product's in HKCU,
 # Wine in HKLM.
@@ -50,6 +51,8 @@ no_entry() { [[ -z $(product_entry) ]]; }
 run_value() { quiet wine reg query "$RUN_KEY" /v pironea; }
 no_run_value() { ! run_value | grep -q pironea; }
 same_file() { cmp -s "$1" "$2"; }
+# more_colours <probe's icon lines> <size> <colours>: the image of that size has many more.
+more_colours() { (($(sed -n "s/^colours$2 //p" <<<"$1") > 10 * $3)); }
 
 # check_executable <exe>: its icon and version, as the system gives them back.
 check_executable() {
@@ -57,6 +60,8 @@ check_executable() {
     icon=$(probe icon "$(windows_path "$1")")
     e2e_check "the icon group holds every size Windows shows" \
         has_line "$icon" "sizes 16 20 24 32 40 48 64 256"
+    e2e_check "the 256-pixel image is drawn at its size, not the 32-pixel art enlarged" \
+        more_colours "$icon" 256 "$(sed -n 's/^colours32 //p' <<<"$icon")"
     e2e_check "ExtractIconExW finds one icon, 32 and 16 pixels" \
         test "$(grep -E '^(icons|large|small) ' <<<"$icon" | tr '\n' ' ')" = "icons 1 large 32 small 16 "
     version=$(probe version "$(windows_path "$1")")
@@ -168,5 +173,14 @@ e2e_check "and the Run value" no_run_value
 e2e_check "and its entry in Settings › Apps" no_entry
 e2e_check "the log stays where it was" same_file "$INSTALLED/iplogfile.txt" "$E2E_WORK/log-kept"
 e2e_check "and the settings" same_file "$INSTALLED/appini.ini" "$E2E_WORK/settings-kept"
+
+# ---------------------------------------------------------------------------------------------
+# An install without the start at logon
+
+msiexec /i "$E2E_PIRONEA_MSI" STARTATLOGON=0
+e2e_check "STARTATLOGON=0 installs the program" test -f "$INSTALLED/pironea.exe"
+e2e_check "without the Run value" no_run_value
+msiexec /x "$E2E_PIRONEA_MSI"
+e2e_check "and its uninstall removes it" test ! -e "$INSTALLED/pironea.exe"
 
 e2e_done

@@ -12,6 +12,7 @@
 #include <shlobj.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -44,6 +45,24 @@ int IconSize(HICON icon) {
 // RT_GROUP_ICON, in the wide calls' form.
 const LPCWSTR kGroupIcon = MAKEINTRESOURCEW(14);
 
+// How many colours an icon's image holds: the pixel art has its palette's few, a size drawn at
+// its own resolution the shades of its smoothed edges.
+size_t Colours(HICON icon, int size) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info))
+        return 0;
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<DWORD> pixels(size_t(size) * size);
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, info.hbmColor, 0, UINT(size), pixels.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    std::sort(pixels.begin(), pixels.end());
+    return size_t(std::unique(pixels.begin(), pixels.end()) - pixels.begin());
+}
+
 #pragma pack(push, 2)
 struct GroupIconEntry {
     BYTE width, height, colours, reserved;
@@ -71,6 +90,11 @@ int Icon(const std::wstring& path) {
     for (WORD i = 0; i < header[2]; ++i)
         sizes += (i ? " " : "") + std::to_string(entries[i].width ? entries[i].width : 256);
     Print("sizes", sizes);
+    for (int size : {32, 256}) {
+        auto* image = static_cast<HICON>(
+            LoadImageW(module, MAKEINTRESOURCEW(128), IMAGE_ICON, size, size, 0));
+        Print("colours" + std::to_string(size), std::to_string(Colours(image, size)));
+    }
     return 0;
 }
 
