@@ -77,23 +77,33 @@ check_executable() {
         has_line "$version" "040904b0.FileDescription Pironea IP address watcher"
 }
 
-# upgrade_package <msi>: the same package as a later release, as the next build of the
-# installer would be: a new product and package code, a higher version, and the versions below
-# it as the ones it replaces (the Upgrade table's versions are keys, so its rows are made anew).
+new_code() { echo "{$(</proc/sys/kernel/random/uuid)}"; }
+
+# rebuilt_package <msi>: the package built again, as a new product (REBUILT_CODE) and package
+# code.
+rebuilt_package() {
+    REBUILT_CODE=$(new_code)
+    cp "$E2E_PIRONEA_MSI" "$1"
+    msibuild "$1" -q "UPDATE Property SET Value = '$REBUILT_CODE' WHERE Property = 'ProductCode'" \
+        -s "Installation Database" "pironea project" "x64;1041" "$(new_code)" ||
+        e2e_fail "making a package built again"
+}
+
+# upgrade_package <msi>: the package as a later release would be: built again, a higher version,
+# and the versions below it as the ones it replaces (the Upgrade table's versions are keys, so
+# its rows are made anew).
 upgrade_package() {
     local code
     code=$(msiinfo export "$E2E_PIRONEA_MSI" Property | tr -d '\r' | sed -n 's/^UpgradeCode\t//p')
-    cp "$E2E_PIRONEA_MSI" "$1"
+    rebuilt_package "$1"
     msibuild "$1" \
         -q "UPDATE Property SET Value = '$UPGRADE_VERSION' WHERE Property = 'ProductVersion'" \
-        -q "UPDATE Property SET Value = '{$(</proc/sys/kernel/random/uuid)}' WHERE Property = 'ProductCode'" \
-        -q "DELETE FROM Upgrade WHERE VersionMax = '$VERSION'" \
-        -q "DELETE FROM Upgrade WHERE VersionMin = '$VERSION'" \
-        -q "INSERT INTO Upgrade (UpgradeCode, VersionMax, Attributes, ActionProperty)
-            VALUES ('$code', '$UPGRADE_VERSION', 1, 'WIX_UPGRADE_DETECTED')" \
+        -q "DELETE FROM Upgrade WHERE ActionProperty = 'OLDERVERSIONFOUND'" \
+        -q "DELETE FROM Upgrade WHERE ActionProperty = 'NEWERVERSIONFOUND'" \
+        -q "INSERT INTO Upgrade (UpgradeCode, VersionMin, VersionMax, Attributes, ActionProperty)
+            VALUES ('$code', '0.0.0.0', '$UPGRADE_VERSION', 256, 'OLDERVERSIONFOUND')" \
         -q "INSERT INTO Upgrade (UpgradeCode, VersionMin, Attributes, ActionProperty)
-            VALUES ('$code', '$UPGRADE_VERSION', 2, 'WIX_DOWNGRADE_DETECTED')" \
-        -s "Installation Database" "pironea project" "x64;1041" "{$(</proc/sys/kernel/random/uuid)}" ||
+            VALUES ('$code', '$UPGRADE_VERSION', 258, 'NEWERVERSIONFOUND')" ||
         e2e_fail "making the upgrade package"
     [[ $(msiinfo export "$1" Upgrade | grep -c "$UPGRADE_VERSION") -eq 2 ]] ||
         e2e_fail "making the upgrade package's Upgrade table"
@@ -160,6 +170,7 @@ cp "$INSTALLED/appini.ini" "$E2E_WORK/settings-kept"
 upgrade_package "$E2E_WORK/upgrade.msi"
 msiexec /i "$E2E_WORK/upgrade.msi"
 e2e_check "the upgrade replaces the installed version" entry_has DisplayVersion "$UPGRADE_VERSION"
+e2e_check "with itself" grep -qF "$REBUILT_CODE" <<<"$(product_entry)"
 e2e_check "one product is installed" test "$(product_entry | grep -c DisplayName)" -eq 1
 e2e_check "the program is still there" test -f "$INSTALLED/pironea.exe"
 e2e_check "the upgrade keeps the log" same_file "$INSTALLED/iplogfile.txt" "$E2E_WORK/log-kept"
@@ -180,7 +191,14 @@ e2e_check "and the settings" same_file "$INSTALLED/appini.ini" "$E2E_WORK/settin
 msiexec /i "$E2E_PIRONEA_MSI" STARTATLOGON=0
 e2e_check "STARTATLOGON=0 installs the program" test -f "$INSTALLED/pironea.exe"
 e2e_check "without the Run value" no_run_value
-msiexec /x "$E2E_PIRONEA_MSI"
+
+# The same version built again replaces it rather than joining it.
+rebuilt_package "$E2E_WORK/rebuilt.msi"
+msiexec /i "$E2E_WORK/rebuilt.msi"
+e2e_check "the same version built again replaces the installed one" \
+    test "$(product_entry | grep -c DisplayName)" -eq 1
+e2e_check "with itself" grep -qF "$REBUILT_CODE" <<<"$(product_entry)"
+msiexec /x "$E2E_WORK/rebuilt.msi"
 e2e_check "and its uninstall removes it" test ! -e "$INSTALLED/pironea.exe"
 
 e2e_done
