@@ -1,6 +1,7 @@
 // The Windows end-to-end run's eyes on the built program, through the system's own calls:
 //
-//   program_probe icon <exe>           the icon group's sizes and the icons Explorer extracts
+//   program_probe icon <exe>           the icon group's sizes, the icons Explorer extracts and
+//                                      the colours of the 32- and 256-pixel images
 //   program_probe version <exe>        the fixed version and each language's strings
 //   program_probe comctl32 <exe name>  where the running program loaded its common controls from
 //   program_probe shortcut <lnk>       the target a shortcut starts
