@@ -20,7 +20,8 @@ run_suite() {
     "${@:3}" ctest --preset "$1" -j"$2" --timeout 300
 }
 
-stage "set-up and builds" scripts/setup.sh asan tsan windows dev
+# windows-release makes the Windows zip and installer that the debug suite's Wine runs check.
+stage "set-up and builds" scripts/setup.sh asan tsan windows windows-release dev
 stage "format" cmake --build --preset dev --target format-check
 stage "test suite: asan" run_suite asan 2
 # ThreadSanitizer cannot map its shadow memory under the kernel's full address randomisation.

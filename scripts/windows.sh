@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the program for 64-bit Windows with mingw-w64 (installing the Debian packages that are
-# missing) and packs build/windows/pironea-<version>-win64.zip: pironea.exe and a readme.
+# missing), optimised and stripped (its symbols kept in build/windows-release/app), and packs
+# build/windows-release/pironea-<version>-win64.zip (pironea.exe and a readme) and the per-user
+# installer build/windows-release/pironea-<version>-win64.msi.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh windows
-cmake --build --preset windows --target windows_zip
-ls build/windows/pironea-*-win64.zip
+scripts/setup.sh windows-release
+ls build/windows-release/pironea-*-win64.zip build/windows-release/pironea-*-win64.msi

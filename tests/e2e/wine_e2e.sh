@@ -6,18 +6,13 @@
 # end through the tray menu. The Japanese dialog font is IPA P Gothic, set as a substitute in
 # the Wine prefix's registry. Takes about three minutes: each fault needs two 30 s cycles.
 #
-# The program comes unpacked from the distribution's zip, E2E_PIRONEA_ZIP; the script builds
-# it first with the windows preset in E2E_SOURCE_DIR when that names the source tree.
+# The program comes unpacked from the distribution's zip, E2E_PIRONEA_ZIP, which the
+# windows-release preset builds.
 # shellcheck disable=SC2317 # checks called through e2e_check
 source "$(dirname "$0")/harness.sh"
 
 if [[ ${E2E_IN_NAMESPACE:-} != 1 ]]; then
     e2e_require wine wineserver wineboot Xvfb trayer openbox xdotool xev
-    if [[ -n ${E2E_SOURCE_DIR:-} ]]; then
-        (cd "$E2E_SOURCE_DIR" && cmake --preset windows >/dev/null &&
-            cmake --build --preset windows --target windows_zip >/dev/null) ||
-            e2e_fail "building the Windows zip with the windows preset"
-    fi
 fi
 e2e_enter_namespace "$@"
 
