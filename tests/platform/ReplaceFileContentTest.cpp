@@ -8,7 +8,11 @@
 
 #include <string>
 #include <vector>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -172,25 +176,94 @@ TEST_F(ReplaceFile, FullDiskKeepsOldContent) {
     EXPECT_EQ(ReadBytes(other), std::string(24 * 1024, 'n'));
 }
 
-// What a crash left: temporary names of processes that are gone. Names of a living process,
-// and other files, stay.
-TEST_F(ReplaceFile, StaleTemporariesGo) {
-    pid_t gone = GonePid();
-    ASSERT_GT(gone, 0);
-    std::string stale = m_file + "." + std::to_string(gone) + ".tmp";
+// A link to a file not there yet is followed as an absent log is made: the file appears
+// where the link points, and the link stays.
+TEST_F(ReplaceFile, LinkToAbsentFileCreatesItsTarget) {
+    std::string real = m_dir.Path("real.txt");
+    ASSERT_EQ(::symlink("real.txt", m_file.c_str()), 0);
+    ASSERT_TRUE(ReplaceFileContent(m_file.c_str(), "new"));
+    EXPECT_EQ(ReadBytes(real), "new");
+    struct stat status;
+    ASSERT_EQ(::lstat(m_file.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+}
+
+// A child that holds `path` open and locked, as a writer does, until the test ends.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        m_child = ::fork();
+        if (m_child == 0) {
+            int fd = ::open(path.c_str(), O_RDONLY);
+            ::_exit(fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(ready[1], "x", 1) == 1 &&
+                            ::pause() == 0
+                        ? 0
+                        : 1);
+        }
+        char byte;
+        EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~LockHolder() {
+        ::kill(m_child, SIGKILL);
+        ::waitpid(m_child, nullptr, 0);
+    }
+
+private:
+    pid_t m_child = -1;
+};
+
+std::string TemporaryName(const std::string& target, char digit) {
+    return target + "." + std::string(32, digit) + ".tmp";
+}
+
+// A temporary file goes at start only when its name is one the saves make and no writer
+// holds it: a file of the user's that looks like one, or a process of another PID namespace
+// (a container, another machine sharing the folder) that has the same id as a save here,
+// loses nothing.
+TEST_F(ReplaceFile, OnlyAbandonedTemporariesGo) {
+    WriteBytes(m_file, "log");
+    std::string abandoned = TemporaryName(m_file, 'a');
+    std::string written = TemporaryName(m_file, 'b');
     std::vector<std::string> kept = {m_file,
+                                     written,
+                                     m_file + "." + std::to_string(GonePid()) + ".tmp",
                                      m_file + "." + std::to_string(::getpid()) + ".tmp",
-                                     m_file + "." + std::to_string(::getppid()) + ".tmp",
                                      m_file + ".1",
-                                     m_file + "." + std::to_string(gone) + ".tmp.old",
-                                     m_dir.Path("appini.ini." + std::to_string(gone) + ".tmp")};
+                                     TemporaryName(m_file, 'c') + ".old",
+                                     TemporaryName(m_dir.Path("appini.ini"), 'd')};
     for (const std::string& name : kept)
         WriteBytes(name, "kept");
-    WriteBytes(stale, "stale");
+    WriteBytes(abandoned, "stale");
+    LockHolder writer(written);
+    ASSERT_TRUE(ReplaceFileContent(m_file.c_str(), "new"));
     RemoveStaleTemporaries(m_file.c_str());
-    EXPECT_FALSE(FileExists(stale.c_str()));
+    EXPECT_FALSE(FileExists(abandoned.c_str()));
     for (const std::string& name : kept)
-        EXPECT_EQ(ReadBytes(name), "kept") << name;
+        EXPECT_EQ(ReadBytes(name), name == m_file ? "new" : "kept") << name;
+}
+
+// An overwrite in place cut short by a crash is rolled back at the next start, before the
+// file is read.
+TEST_F(ReplaceFile, InPlaceOverwriteStoppedIsRolledBackAtStart) {
+    std::string old(100 * 1024, 'o');
+    WriteBytes(m_file, old);
+    ASSERT_EQ(::chmod(m_dir.Root().c_str(), 0555), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        // Past the reservation, the footer, the kept bytes, their flush and the new bytes.
+        FileFault::FaultAtStep(6, FileFault::StepFault::Stop);
+        ::_exit(ReplaceFileContent(m_file.c_str(), "new") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), FileFault::kStoppedStatus);
+    EXPECT_NE(ReadBytes(m_file), old);
+    RemoveStaleTemporaries(m_file.c_str());
+    ExpectUntouched(old);
 }
 
 } // namespace
