@@ -26,8 +26,10 @@ int ReadFileBytes(const char* path, std::string& bytes);
 // the target's name. Otherwise (another link, an attribute, a folder that takes no new file,
 // an owner that cannot be given back) the file is written in place, after the bytes it
 // overwrites have been kept past its end with room reserved for all of it; cutting it to the
-// new length drops them. Either way a failure at any point leaves the old content whole, and
-// a stop at any point leaves the old or the new content once RemoveStaleTemporaries has run.
+// new length drops them. Either way a failure at any point leaves the old content whole (in
+// place, when even writing the kept bytes back fails, once RemoveStaleTemporaries has run),
+// and a stop at any point leaves the old or the new content once RemoveStaleTemporaries has
+// run.
 // A target or directory that grants write access to nobody counts as read-only, even for the
 // superuser: a read-only target fails, a read-only directory is written in place. Only
 // regular files are replaced.

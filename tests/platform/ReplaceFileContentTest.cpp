@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 #include <csignal>
@@ -157,6 +158,22 @@ TEST_F(ReplaceFile, WriteFailingPartWayKeepsOldContent) {
     EXPECT_FALSE(ReplaceFileContent(m_file.c_str(), std::string(5000, 'n')));
     FileFault::Disarm();
     ExpectUntouched("old content");
+}
+
+// Written in place, an I/O error part-way through the new bytes leaves the old ones whole.
+TEST_F(ReplaceFile, InPlaceWriteFailingPartWayKeepsOldContent) {
+    std::string old(8000, 'o');
+    WriteBytes(m_file, old);
+    ASSERT_EQ(::chmod(m_dir.Root().c_str(), 0555), 0);
+    for (std::size_t size : {std::size_t(2000), std::size_t(12000)}) {
+        // Past the kept bytes and the footer, part of the new bytes.
+        FileFault::FailWritesAfter(std::min(size, old.size()) + 1000);
+        EXPECT_FALSE(ReplaceFileContent(m_file.c_str(), std::string(size, 'n')));
+        FileFault::Disarm();
+        // The error lasts, so writing the kept bytes back is left to the next start.
+        RemoveStaleTemporaries(m_file.c_str());
+        ExpectUntouched(old);
+    }
 }
 
 // Written in place (a second name) or through a new file, the old content stays whole.

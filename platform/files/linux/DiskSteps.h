@@ -2,6 +2,7 @@
 
 #include "platform/files/FileFault.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <string_view>
@@ -31,9 +32,14 @@ inline bool Reserve(int fd, off_t offset, off_t size) {
 // All of `bytes` at `offset`, one write call per step.
 inline bool WriteAt(int fd, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
+        std::size_t count = bytes.size();
+        if (!FileFault::AllowWrite(count)) {
+            errno = EIO;
+            return false;
+        }
         if (!FileFault::AllowStep())
             return false;
-        ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        ssize_t written = ::pwrite(fd, bytes.data(), count, offset);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
