@@ -205,19 +205,24 @@ TEST_F(ReplaceFile, LinkToAbsentFileCreatesItsTarget) {
     EXPECT_TRUE(S_ISLNK(status.st_mode));
 }
 
-// A child that holds `path` open and locked, as a writer does, until the test ends.
+bool LockWholeFile(int fd) {
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// A child that holds `path` open and locked, as a writer does, until the test ends: a
+// temporary file with flock, a file written in place with a lock of the open file.
 class LockHolder {
 public:
-    explicit LockHolder(const std::string& path) {
+    explicit LockHolder(const std::string& path, bool inPlace = false) {
         int ready[2];
         EXPECT_EQ(::pipe(ready), 0);
         m_child = ::fork();
         if (m_child == 0) {
-            int fd = ::open(path.c_str(), O_RDONLY);
-            ::_exit(fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(ready[1], "x", 1) == 1 &&
-                            ::pause() == 0
-                        ? 0
-                        : 1);
+            int fd = ::open(path.c_str(), inPlace ? O_RDWR : O_RDONLY);
+            bool locked = fd >= 0 && (inPlace ? LockWholeFile(fd) : ::flock(fd, LOCK_EX) == 0);
+            ::_exit(locked && ::write(ready[1], "x", 1) == 1 && ::pause() == 0 ? 0 : 1);
         }
         char byte;
         EXPECT_EQ(::read(ready[0], &byte, 1), 1);
@@ -278,7 +283,14 @@ TEST_F(ReplaceFile, InPlaceOverwriteStoppedIsRolledBackAtStart) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_EQ(WEXITSTATUS(status), FileFault::kStoppedStatus);
-    EXPECT_NE(ReadBytes(m_file), old);
+    std::string stopped = ReadBytes(m_file);
+    EXPECT_NE(stopped, old);
+    {
+        // Held by a save still running, as far as a start can tell: left alone.
+        LockHolder save(m_file, true);
+        RemoveStaleTemporaries(m_file.c_str());
+        EXPECT_EQ(ReadBytes(m_file), stopped);
+    }
     RemoveStaleTemporaries(m_file.c_str());
     ExpectUntouched(old);
 }

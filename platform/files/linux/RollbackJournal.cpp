@@ -131,6 +131,21 @@ bool FindJournal(int fd, Layout& layout, std::uint64_t& keptHash) {
     return layout.FooterAt() + static_cast<off_t>(kFooterSize) == status.st_size;
 }
 
+// A lock of the open file itself, not of the process: a start in this process or another
+// never takes a journal that a save is still writing for one a crash left. False when another
+// holds it, or when the file system has no locks, which does not hold a save back.
+bool LockAgainstRollBack(int fd, bool wait) {
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    for (;;) {
+        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
 } // namespace
 
 bool OverwriteWithJournal(int fd, off_t oldSize, std::string_view bytes) {
@@ -138,6 +153,7 @@ bool OverwriteWithJournal(int fd, off_t oldSize, std::string_view bytes) {
     std::uint64_t keptHash = 0;
     Footer footer{};
     // The whole room first, so that a full disk stops the save before it changes a byte.
+    LockAgainstRollBack(fd, true);
     bool kept = HashKept(fd, 0, layout.KeptSize(), keptHash) &&
                 DiskSteps::Reserve(fd, 0, layout.FooterAt() + static_cast<off_t>(kFooterSize));
     if (kept) {
@@ -172,7 +188,11 @@ void RollBackInterruptedOverwrite(const std::string& target) {
     FileDescriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     Layout layout{};
     std::uint64_t keptHash = 0;
-    if (!file.IsOpen() || !FindJournal(file.Get(), layout, keptHash))
+    if (!file.IsOpen())
+        return;
+    if (!LockAgainstRollBack(file.Get(), false) && (errno == EAGAIN || errno == EACCES))
+        return; // a save is running
+    if (!FindJournal(file.Get(), layout, keptHash))
         return;
     std::uint64_t found = 0;
     if (!HashKept(file.Get(), layout.KeptAt(), layout.KeptSize(), found))
