@@ -35,13 +35,15 @@ start_case() {
     e2e_install_program "${E2E_PIRONEA:-}" "${2:-}"
 }
 
-# launch: starts the program and waits for its first check to have ended.
+# launch: starts the program and waits until its window shows the line of its first check,
+# which it does only once the save of that line is over.
 launch() {
     local requests
     requests=$(e2e_request_count)
     e2e_launch_program
     e2e_wait_requests $((requests + 1)) 60
-    sleep 2 # the report is handled and a save done by now
+    find_window
+    caught_up "the first check's line is shown: its save is over"
 }
 
 # The main window of the running program, once it is shown: WINDOW.
@@ -54,10 +56,18 @@ window_shows_line() {
     [[ $(e2e_control_text "$WINDOW" "${E2E_HISTORY_EDIT[@]}" | head -n 1) == *"グローバル$1:ローカル$2" ]]
 }
 
+# caught_up WHAT: the window hands over its history with the first check's line on top, through
+# a clipboard emptied first. The copy is asked for after every input sent before, so those
+# have been handled by then.
+caught_up() {
+    xclip -selection clipboard </dev/null
+    e2e_wait_until 60 "$1" window_shows_line "$GLOBAL" "$LOCAL"
+}
+
 # A click of the check box "起動時にウィンドウを隠す", which writes the settings file.
 click_check_box() {
     e2e_click_dialog "$WINDOW" "${E2E_HIDESTART_BOX[@]}"
-    sleep 1 # the click is handled and the write tried by now
+    caught_up "the click is handled: its write is over"
 }
 
 no_temporary_files() { [[ -z $(find "$E2E_PROGRAM_DIR" -maxdepth 1 -name '*.tmp') ]]; }
