@@ -193,6 +193,18 @@ TEST_F(ReplaceFile, FullDiskKeepsOldContent) {
     EXPECT_EQ(ReadBytes(other), std::string(24 * 1024, 'n'));
 }
 
+// Written in place, a sparse file's holes are not filled to make room: only the new bytes
+// and the journal need it.
+TEST_F(ReplaceFile, InPlaceSparseFileNeedsNoRoomForItsHoles) {
+    if (!MountSmallDisk("1m"))
+        CANNOT_RUN_HERE("cannot mount a tmpfs here");
+    WriteBytes(m_file, "old");
+    ASSERT_EQ(::truncate(m_file.c_str(), off_t(1) << 30), 0);
+    ASSERT_EQ(::link(m_file.c_str(), m_dir.Path("other-name.txt").c_str()), 0);
+    EXPECT_TRUE(ReplaceFileContent(m_file.c_str(), std::string(64 * 1024, 'n')));
+    EXPECT_EQ(ReadBytes(m_file), std::string(64 * 1024, 'n'));
+}
+
 // A link to a file not there yet is followed as an absent log is made: the file appears
 // where the link points, and the link stays.
 TEST_F(ReplaceFile, LinkToAbsentFileCreatesItsTarget) {
@@ -276,8 +288,8 @@ TEST_F(ReplaceFile, InPlaceOverwriteStoppedIsRolledBackAtStart) {
     ASSERT_EQ(::chmod(m_dir.Root().c_str(), 0555), 0);
     pid_t child = ::fork();
     if (child == 0) {
-        // Past the reservation, the footer, the kept bytes, their flush and the new bytes.
-        FileFault::FaultAtStep(6, FileFault::StepFault::Stop);
+        // Past the two reservations, the footer, the kept bytes, their flush and the new bytes.
+        FileFault::FaultAtStep(7, FileFault::StepFault::Stop);
         ::_exit(ReplaceFileContent(m_file.c_str(), "new") ? 0 : 1);
     }
     int status = 0;

@@ -152,10 +152,13 @@ bool OverwriteWithJournal(int fd, off_t oldSize, std::string_view bytes) {
     Layout layout{oldSize, static_cast<off_t>(bytes.size())};
     std::uint64_t keptHash = 0;
     Footer footer{};
-    // The whole room first, so that a full disk stops the save before it changes a byte.
+    // The room for the new bytes and the journal first, so that a full disk stops the save
+    // before it changes a byte; the holes of a sparse file between them stay holes.
     LockAgainstRollBack(fd, true);
     bool kept = HashKept(fd, 0, layout.KeptSize(), keptHash) &&
-                DiskSteps::Reserve(fd, 0, layout.FooterAt() + static_cast<off_t>(kFooterSize));
+                DiskSteps::Reserve(fd, 0, layout.newSize) &&
+                DiskSteps::Reserve(fd, layout.KeptAt(),
+                                   layout.KeptSize() + static_cast<off_t>(kFooterSize));
     if (kept) {
         // The footer goes first: kept bytes cut short then fail their hash.
         footer = MakeFooter(layout, keptHash);

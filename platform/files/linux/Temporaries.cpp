@@ -54,10 +54,13 @@ FileDescriptor CreateLockedTemporary(const std::string& target, mode_t mode, std
     FileDescriptor file(DiskSteps::CreateNew(name.c_str(), mode));
     if (!file.IsOpen())
         return file;
-    // A start-up between the creation and the lock may have taken the file for abandoned.
+    // A start-up between the creation and the lock may have taken the file for abandoned. A
+    // file system without locks (ENOLCK) writes unlocked: no start-up removes what it cannot
+    // lock.
     struct stat own, named;
-    if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(file.Get(), &own) != 0 ||
-        ::lstat(name.c_str(), &named) != 0 || !SameFile(own, named)) {
+    bool taken = ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (taken || ::fstat(file.Get(), &own) != 0 || ::lstat(name.c_str(), &named) != 0 ||
+        !SameFile(own, named)) {
         int error = errno;
         file.Close();
         errno = error;
