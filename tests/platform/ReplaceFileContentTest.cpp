@@ -288,8 +288,9 @@ TEST_F(ReplaceFile, InPlaceOverwriteStoppedIsRolledBackAtStart) {
     ASSERT_EQ(::chmod(m_dir.Root().c_str(), 0555), 0);
     pid_t child = ::fork();
     if (child == 0) {
-        // Past the two reservations, the footer, the kept bytes, their flush and the new bytes.
-        FileFault::FaultAtStep(7, FileFault::StepFault::Stop);
+        // Past the two reservations, the footer and its flush, the kept bytes and theirs, and
+        // the new bytes.
+        FileFault::FaultAtStep(8, FileFault::StepFault::Stop);
         ::_exit(ReplaceFileContent(m_file.c_str(), "new") ? 0 : 1);
     }
     int status = 0;

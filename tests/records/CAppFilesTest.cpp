@@ -79,7 +79,7 @@ TEST_F(AppFiles, StartUndoesWhatACrashedSaveLeft) {
     // The settings stopped after their temporary file's first write, the log after the new
     // bytes went over its start.
     CrashedSave(m_settings, 3);
-    CrashedSave(log, 7);
+    CrashedSave(log, 8);
     ASSERT_NE(ReadBytes(log), "old line\r\n");
     CAppFiles app;
     EXPECT_EQ(app.SetupFiles(), 1);

@@ -160,11 +160,14 @@ bool OverwriteWithJournal(int fd, off_t oldSize, std::string_view bytes) {
                 DiskSteps::Reserve(fd, layout.KeptAt(),
                                    layout.KeptSize() + static_cast<off_t>(kFooterSize));
     if (kept) {
-        // The footer goes first: kept bytes cut short then fail their hash.
+        // The footer reaches the disk first, with the length it gives the file: whatever a
+        // power cut leaves past the old end from then on, the next start finds it and cuts it,
+        // and kept bytes cut short fail their hash.
         footer = MakeFooter(layout, keptHash);
         kept = DiskSteps::WriteAt(fd, std::string_view(footer.data(), footer.size()),
                                   layout.FooterAt()) &&
-               CopyKept(fd, 0, layout.KeptSize(), layout.KeptAt()) && DiskSteps::Sync(fd);
+               DiskSteps::Sync(fd) && CopyKept(fd, 0, layout.KeptSize(), layout.KeptAt()) &&
+               DiskSteps::Sync(fd);
     }
     if (!kept) {
         // Nothing of the old content was touched: only what lies past it goes.
