@@ -151,7 +151,6 @@ bool LockAgainstRollBack(int fd, bool wait) {
 bool OverwriteWithJournal(int fd, off_t oldSize, std::string_view bytes) {
     Layout layout{oldSize, static_cast<off_t>(bytes.size())};
     std::uint64_t keptHash = 0;
-    Footer footer{};
     // The room for the new bytes and the journal first, so that a full disk stops the save
     // before it changes a byte; the holes of a sparse file between them stay holes.
     LockAgainstRollBack(fd, true);
@@ -163,7 +162,7 @@ bool OverwriteWithJournal(int fd, off_t oldSize, std::string_view bytes) {
         // The footer reaches the disk first, with the length it gives the file: whatever a
         // power cut leaves past the old end from then on, the next start finds it and cuts it,
         // and kept bytes cut short fail their hash.
-        footer = MakeFooter(layout, keptHash);
+        Footer footer = MakeFooter(layout, keptHash);
         kept = DiskSteps::WriteAt(fd, std::string_view(footer.data(), footer.size()),
                                   layout.FooterAt()) &&
                DiskSteps::Sync(fd) && CopyKept(fd, 0, layout.KeptSize(), layout.KeptAt()) &&
