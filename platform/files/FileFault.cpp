@@ -11,6 +11,7 @@ namespace {
 constexpr std::size_t kUnlimited = static_cast<std::size_t>(-1);
 std::atomic<std::size_t> g_readBudget{kUnlimited};
 std::atomic<std::size_t> g_writeBudget{kUnlimited};
+std::atomic<std::size_t> g_writePiece{kUnlimited};
 
 std::atomic<int> g_stepsTaken{0};
 std::atomic<int> g_faultStep{0}; // 0 while disarmed
@@ -37,6 +38,10 @@ void FileFault::FailWritesAfter(std::size_t bytes) {
     g_writeBudget.store(bytes);
 }
 
+void FileFault::SplitWrites(std::size_t bytes) {
+    g_writePiece.store(bytes);
+}
+
 void FileFault::FaultAtStep(int step, StepFault fault) {
     g_stepsTaken.store(0);
     g_stepFault.store(fault);
@@ -50,6 +55,7 @@ int FileFault::StepsTaken() {
 void FileFault::Disarm() {
     g_readBudget.store(kUnlimited);
     g_writeBudget.store(kUnlimited);
+    g_writePiece.store(kUnlimited);
     g_faultStep.store(0);
     g_stepsTaken.store(0);
 }
@@ -59,6 +65,7 @@ bool FileFault::AllowRead(std::size_t& count) {
 }
 
 bool FileFault::AllowWrite(std::size_t& count) {
+    count = std::min(count, g_writePiece.load());
     return Allow(g_writeBudget, count);
 }
 

@@ -9,6 +9,9 @@
 namespace FileFault {
 void FailReadsAfter(std::size_t bytes);
 void FailWritesAfter(std::size_t bytes);
+// Each write moves at most `bytes`, as one cut short by a signal does: the rest is a write
+// of its own, and a step of its own.
+void SplitWrites(std::size_t bytes);
 
 enum class StepFault {
     Stop,    // the process ends at once, as if killed, before the step

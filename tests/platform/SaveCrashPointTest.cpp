@@ -14,10 +14,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-// Every save route stopped at every step that changes the disk, as a crash would stop it, and
-// failed at every step with a full disk and with an I/O error. After each, the program's
-// start-up steps run and the files are read back byte for byte: the old content or the new,
-// whole, and the old content whenever the save reported a failure.
+// Every save route stopped at every step that changes the disk, as a crash would stop it (also
+// inside writes cut into pieces), and failed at every step with a full disk and with an I/O
+// error. After each, the program's start-up steps run and the files are read back byte for
+// byte: the old content or the new, whole, and the old content whenever the save reported a
+// failure.
 namespace {
 
 std::string Lines(const char* word, int count) {
@@ -90,6 +91,7 @@ struct Case {
     const Route* route;
     const std::string* content;
     FileFault::StepFault fault;
+    bool partWay; // every write in pieces, so that a stop can fall inside one
 };
 
 const char* FaultName(FileFault::StepFault fault) {
@@ -106,7 +108,7 @@ const char* FaultName(FileFault::StepFault fault) {
 
 std::string CaseName(const Case& c) {
     return std::string(c.route->name) + (c.content == &kLonger ? "Longer" : "Shorter") +
-           FaultName(c.fault);
+           FaultName(c.fault) + (c.partWay ? "PartWay" : "");
 }
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -139,6 +141,8 @@ Outcome SaveInChild(const Folder& f, const Case& c, int step) {
             (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0))
             ::_exit(99);
         FileFault::FaultAtStep(step, c.fault);
+        if (c.partWay)
+            FileFault::SplitWrites(16 * 1024);
         bool saved = Save(f, c);
         bool reached = FileFault::StepsTaken() >= step;
         ::_exit((reached ? 2 : 0) + (saved ? 1 : 0));
@@ -234,8 +238,10 @@ std::vector<Case> AllCases() {
         for (const std::string* content : {&kLonger, &kShorter})
             for (auto fault : {FileFault::StepFault::Stop, FileFault::StepFault::NoSpace,
                                FileFault::StepFault::IoError})
-                if (route.kind != Kind::Settings || content == &kLonger)
-                    cases.push_back({&route, content, fault});
+                for (bool partWay : {false, true})
+                    if ((route.kind != Kind::Settings || content == &kLonger) &&
+                        (!partWay || fault == FileFault::StepFault::Stop))
+                        cases.push_back({&route, content, fault, partWay});
     return cases;
 }
 
