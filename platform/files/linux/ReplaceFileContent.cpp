@@ -7,6 +7,7 @@
 #include "platform/files/linux/Temporaries.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -26,7 +27,9 @@ bool ResolveTarget(const char* path, std::string& target) {
         struct stat status;
         if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return true;
-        std::string link(static_cast<std::size_t>(status.st_size) + 1, '\0');
+        // Some file systems give a link no size.
+        std::size_t room = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : PATH_MAX;
+        std::string link(room + 1, '\0');
         ssize_t size = ::readlink(target.c_str(), link.data(), link.size());
         if (size <= 0 || static_cast<std::size_t>(size) >= link.size())
             return false; // changed meanwhile
