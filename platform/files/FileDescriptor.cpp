@@ -51,6 +51,8 @@ bool FileDescriptor::WriteAll(std::string_view bytes) {
             errno = EIO;
             return false;
         }
+        if (!FileFault::AllowStep())
+            return false;
         ssize_t written = ::write(m_fd, bytes.data(), OneCall(count));
         if (written < 0 && errno == EINTR)
             continue;

@@ -19,23 +19,29 @@ FileDescriptor OpenForReading(const char* path);
 // the file is absent); `bytes` is then empty.
 int ReadFileBytes(const char* path, std::string& bytes);
 
-// Replaces the content of `path` (following a symbolic link) with `bytes`, or creates the
-// file. Where the result is the same file (its owner, group and mode given to the new one, a
-// single name, no ACL or other extended attribute), the new content goes to a temporary file
-// beside the target, reaches the disk, and only then takes the target's name, so a failure at
-// any point leaves the old content whole. Otherwise (another link, an attribute, a folder
-// that takes no new file, an owner that cannot be given back) the file is written in place
-// and cut to the new length after, with room for it reserved first where the file system
-// can. A target or directory that grants write access to nobody counts as read-only, even for
-// the superuser: a read-only target fails, a read-only directory is written in place. Only
+// Replaces the content of `path` (following symbolic links, to a target that may not exist
+// yet) with `bytes`, or creates the file. Where the result is the same file (its owner, group
+// and mode given to the new one, a single name, no ACL or other extended attribute), the new
+// content goes to a temporary file beside the target, reaches the disk, and only then takes
+// the target's name. Otherwise (another link, an attribute, a folder that takes no new file,
+// an owner that cannot be given back) the file is written in place, after the bytes it
+// overwrites have been kept past its end with room reserved for all of it; cutting it to the
+// new length drops them. Either way a failure at any point leaves the old content whole (in
+// place, when even writing the kept bytes back fails, once RemoveStaleTemporaries has run),
+// and a stop at any point leaves the old or the new content once RemoveStaleTemporaries has
+// run.
+// A target or directory that grants write access to nobody counts as read-only, even for the
+// superuser: a read-only target fails, a read-only directory is written in place. Only
 // regular files are replaced.
 bool ReplaceFileContent(const char* path, std::string_view bytes);
 
-// Removes the temporary files that ReplaceFileContent left beside the target of `path` when
-// its process ended before the rename, such as at a crash. Files of a living process stay.
+// What a save of `path` that its process did not finish left, such as at a crash, undone
+// before the file is read: an overwrite in place is rolled back, and the temporary files of
+// the saves and copies of `path` that no process still writes go.
 void RemoveStaleTemporaries(const char* path);
 
 // Keeps a copy of the file at `path` beside it, under the first free name of `<path>.1` to
-// `<path>.999`: no existing name is ever taken over. True once the copy has reached the disk;
-// on any failure no copy is left.
+// `<path>.999`: no existing name is ever taken over. A file that a numbered copy already holds
+// byte for byte is not copied again. The copy is readable by no one who may not read the
+// file. True once the copy has reached the disk; on any failure no copy is left.
 bool KeepNumberedCopy(const char* path);

@@ -35,13 +35,20 @@ start_case() {
     e2e_install_program "${E2E_PIRONEA:-}" "${2:-}"
 }
 
-# launch: starts the program and waits for its first check to have ended.
+# launch: starts the program and waits for its first check to have ended. A case then waits
+# for the line in the log, or, where the log must not change, for the line in the window,
+# which comes after the save.
 launch() {
     local requests
     requests=$(e2e_request_count)
     e2e_launch_program
     e2e_wait_requests $((requests + 1)) 60
-    sleep 2 # the report is handled and a save done by now
+}
+
+# past_save: the window shows the first check's line, so its save is over.
+past_save() {
+    find_window
+    caught_up "the first check's line is shown: its save is over"
 }
 
 # The main window of the running program, once it is shown: WINDOW.
@@ -54,10 +61,18 @@ window_shows_line() {
     [[ $(e2e_control_text "$WINDOW" "${E2E_HISTORY_EDIT[@]}" | head -n 1) == *"グローバル$1:ローカル$2" ]]
 }
 
+# caught_up WHAT: the window hands over its history with the first check's line on top, through
+# a clipboard emptied first. The copy is asked for after every input sent before, so those
+# have been handled by then.
+caught_up() {
+    xclip -selection clipboard </dev/null
+    e2e_wait_until 60 "$1" window_shows_line "$GLOBAL" "$LOCAL"
+}
+
 # A click of the check box "起動時にウィンドウを隠す", which writes the settings file.
 click_check_box() {
     e2e_click_dialog "$WINDOW" "${E2E_HIDESTART_BOX[@]}"
-    sleep 1 # the click is handled and the write tried by now
+    caught_up "the click is handled: its write is over"
 }
 
 no_temporary_files() { [[ -z $(find "$E2E_PROGRAM_DIR" -maxdepth 1 -name '*.tmp') ]]; }
@@ -79,9 +94,8 @@ log_lines_text 1 3 >"$OLD_LOG"
 cp "$OLD_LOG" "$(e2e_log_file)"
 chmod 444 "$(e2e_log_file)"
 launch
+past_save
 e2e_check "the save is refused: the log is as it was" cmp -s "$(e2e_log_file)" "$OLD_LOG"
-find_window
-e2e_check "the window holds the line all the same" window_shows_line "$GLOBAL" "$LOCAL"
 e2e_check "the program lives on" alive
 
 # ---------------------------------------------------------------------------------------------
@@ -113,6 +127,7 @@ cp "$OLD_LOG" "$(e2e_log_file)"
 head -c 4096 /dev/zero >"$FULL/pid"
 dd if=/dev/zero of="$FULL/filler" bs=4k 2>/dev/null
 launch
+past_save
 e2e_check "the save fails: the log is as it was" cmp -s "$(e2e_log_file)" "$OLD_LOG"
 e2e_check "the program lives on" alive
 rm "$FULL/filler"
@@ -130,7 +145,7 @@ start_case "a log of garbage bytes"
 head -c 8192 /dev/urandom >"$OLD_LOG"
 cp "$OLD_LOG" "$(e2e_log_file)"
 launch
-e2e_check "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
+e2e_wait_until 60 "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
 e2e_check "every line of the log is one line of the history: CR LF ends each" \
     test "$(tr -cd '\n' <"$(e2e_log_file)" | wc -c)" -eq "$(e2e_log_lines)"
 e2e_check "the program lives on" alive
@@ -157,7 +172,7 @@ log_lines_text 1 5000 >"$E2E_WORK/long-log"
 cp "$E2E_WORK/long-log" "$(e2e_log_file)"
 head -n 4096 "$E2E_WORK/long-log" >"$OLD_LOG"
 launch
-e2e_check "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
+e2e_wait_until 60 "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
 e2e_check "the 4096 newest lines follow it, byte for byte" \
     cmp -s <(tail -n +2 "$(e2e_log_file)") "$OLD_LOG"
 e2e_check "iplogfile.txt.1 lies beside the log" test -f "$(e2e_log_file).1"

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -155,6 +160,22 @@ TEST_F(ReplaceFile, WriteFailingPartWayKeepsOldContent) {
     ExpectUntouched("old content");
 }
 
+// Written in place, an I/O error part-way through the new bytes leaves the old ones whole.
+TEST_F(ReplaceFile, InPlaceWriteFailingPartWayKeepsOldContent) {
+    std::string old(8000, 'o');
+    WriteBytes(m_file, old);
+    ASSERT_EQ(::chmod(m_dir.Root().c_str(), 0555), 0);
+    for (std::size_t size : {std::size_t(2000), std::size_t(12000)}) {
+        // Past the kept bytes and the footer, part of the new bytes.
+        FileFault::FailWritesAfter(std::min(size, old.size()) + 1000);
+        EXPECT_FALSE(ReplaceFileContent(m_file.c_str(), std::string(size, 'n')));
+        FileFault::Disarm();
+        // The error lasts, so writing the kept bytes back is left to the next start.
+        RemoveStaleTemporaries(m_file.c_str());
+        ExpectUntouched(old);
+    }
+}
+
 // Written in place (a second name) or through a new file, the old content stays whole.
 TEST_F(ReplaceFile, FullDiskKeepsOldContent) {
     if (!MountSmallDisk("64k"))
@@ -172,25 +193,119 @@ TEST_F(ReplaceFile, FullDiskKeepsOldContent) {
     EXPECT_EQ(ReadBytes(other), std::string(24 * 1024, 'n'));
 }
 
-// What a crash left: temporary names of processes that are gone. Names of a living process,
-// and other files, stay.
-TEST_F(ReplaceFile, StaleTemporariesGo) {
-    pid_t gone = GonePid();
-    ASSERT_GT(gone, 0);
-    std::string stale = m_file + "." + std::to_string(gone) + ".tmp";
+// Written in place, a sparse file's holes are not filled to make room: only the new bytes
+// and the journal need it.
+TEST_F(ReplaceFile, InPlaceSparseFileNeedsNoRoomForItsHoles) {
+    if (!MountSmallDisk("1m"))
+        CANNOT_RUN_HERE("cannot mount a tmpfs here");
+    WriteBytes(m_file, "old");
+    ASSERT_EQ(::truncate(m_file.c_str(), off_t(1) << 30), 0);
+    ASSERT_EQ(::link(m_file.c_str(), m_dir.Path("other-name.txt").c_str()), 0);
+    EXPECT_TRUE(ReplaceFileContent(m_file.c_str(), std::string(64 * 1024, 'n')));
+    EXPECT_EQ(ReadBytes(m_file), std::string(64 * 1024, 'n'));
+}
+
+// A link to a file not there yet is followed as an absent log is made: the file appears
+// where the link points, and the link stays.
+TEST_F(ReplaceFile, LinkToAbsentFileCreatesItsTarget) {
+    std::string real = m_dir.Path("real.txt");
+    ASSERT_EQ(::symlink("real.txt", m_file.c_str()), 0);
+    ASSERT_TRUE(ReplaceFileContent(m_file.c_str(), "new"));
+    EXPECT_EQ(ReadBytes(real), "new");
+    struct stat status;
+    ASSERT_EQ(::lstat(m_file.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+}
+
+bool LockWholeFile(int fd) {
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// A child that holds `path` open and locked, as a writer does, until the test ends: a
+// temporary file with flock, a file written in place with a lock of the open file.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path, bool inPlace = false) {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        m_child = ::fork();
+        if (m_child == 0) {
+            int fd = ::open(path.c_str(), inPlace ? O_RDWR : O_RDONLY);
+            bool locked = fd >= 0 && (inPlace ? LockWholeFile(fd) : ::flock(fd, LOCK_EX) == 0);
+            ::_exit(locked && ::write(ready[1], "x", 1) == 1 && ::pause() == 0 ? 0 : 1);
+        }
+        char byte;
+        EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~LockHolder() {
+        ::kill(m_child, SIGKILL);
+        ::waitpid(m_child, nullptr, 0);
+    }
+
+private:
+    pid_t m_child = -1;
+};
+
+std::string TemporaryName(const std::string& target, char digit) {
+    return target + "." + std::string(32, digit) + ".tmp";
+}
+
+// A temporary file goes at start only when its name is one the saves make and no writer
+// holds it: a file of the user's that looks like one, or a process of another PID namespace
+// (a container, another machine sharing the folder) that has the same id as a save here,
+// loses nothing.
+TEST_F(ReplaceFile, OnlyAbandonedTemporariesGo) {
+    WriteBytes(m_file, "log");
+    std::string abandoned = TemporaryName(m_file, 'a');
+    std::string written = TemporaryName(m_file, 'b');
     std::vector<std::string> kept = {m_file,
+                                     written,
+                                     m_file + "." + std::to_string(GonePid()) + ".tmp",
                                      m_file + "." + std::to_string(::getpid()) + ".tmp",
-                                     m_file + "." + std::to_string(::getppid()) + ".tmp",
                                      m_file + ".1",
-                                     m_file + "." + std::to_string(gone) + ".tmp.old",
-                                     m_dir.Path("appini.ini." + std::to_string(gone) + ".tmp")};
+                                     TemporaryName(m_file, 'c') + ".old",
+                                     TemporaryName(m_dir.Path("appini.ini"), 'd')};
     for (const std::string& name : kept)
         WriteBytes(name, "kept");
-    WriteBytes(stale, "stale");
+    WriteBytes(abandoned, "stale");
+    LockHolder writer(written);
+    ASSERT_TRUE(ReplaceFileContent(m_file.c_str(), "new"));
     RemoveStaleTemporaries(m_file.c_str());
-    EXPECT_FALSE(FileExists(stale.c_str()));
+    EXPECT_FALSE(FileExists(abandoned.c_str()));
     for (const std::string& name : kept)
-        EXPECT_EQ(ReadBytes(name), "kept") << name;
+        EXPECT_EQ(ReadBytes(name), name == m_file ? "new" : "kept") << name;
+}
+
+// An overwrite in place cut short by a crash is rolled back at the next start, before the
+// file is read.
+TEST_F(ReplaceFile, InPlaceOverwriteStoppedIsRolledBackAtStart) {
+    std::string old(100 * 1024, 'o');
+    WriteBytes(m_file, old);
+    ASSERT_EQ(::chmod(m_dir.Root().c_str(), 0555), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        // Past the two reservations, the footer and its flush, the kept bytes and theirs, and
+        // the new bytes.
+        FileFault::FaultAtStep(8, FileFault::StepFault::Stop);
+        ::_exit(ReplaceFileContent(m_file.c_str(), "new") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), FileFault::kStoppedStatus);
+    std::string stopped = ReadBytes(m_file);
+    EXPECT_NE(stopped, old);
+    {
+        // Held by a save still running, as far as a start can tell: left alone.
+        LockHolder save(m_file, true);
+        RemoveStaleTemporaries(m_file.c_str());
+        EXPECT_EQ(ReadBytes(m_file), stopped);
+    }
+    RemoveStaleTemporaries(m_file.c_str());
+    ExpectUntouched(old);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "records/CAppFiles.h"
 
 #include "platform/files/ExecutablePath.h"
+#include "platform/files/FileFault.h"
+#include "platform/files/FileSystem.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TempDir.h"
 
@@ -55,20 +57,35 @@ TEST_F(AppFiles, LaterRunsLeaveTheFileAlone) {
     EXPECT_EQ(app.GetProfileInt("FRAME", "FIRSTHIDEWINDOW", 0), 1);
 }
 
-// A crash during a save leaves a temporary file named after the process; the next start
-// removes it, for either file.
-TEST_F(AppFiles, StartRemovesWhatACrashedSaveLeft) {
-    pid_t crashed = GonePid();
-    ASSERT_GT(crashed, 0);
-    std::string suffix = "." + std::to_string(crashed) + ".tmp";
+// Saves of `path` that a crash stops at `step`, in a child.
+void CrashedSave(const std::string& path, int step) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        FileFault::FaultAtStep(step, FileFault::StepFault::Stop);
+        ::_exit(ReplaceFileContent(path.c_str(), std::string(20000, 'n')) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), FileFault::kStoppedStatus);
+}
+
+// A crash during a save leaves a temporary file, or a log overwritten in place part-way
+// (here the log has a second name); the next start undoes both before either file is read.
+TEST_F(AppFiles, StartUndoesWhatACrashedSaveLeft) {
     std::string log = m_dir.Path("iplogfile.txt");
-    for (const std::string& name : {m_settings, log})
-        WriteBytes(name + suffix, "cut short");
+    WriteBytes(m_settings, kDefaults);
     WriteBytes(log, "old line\r\n");
+    ASSERT_EQ(::link(log.c_str(), m_dir.Path("log-link").c_str()), 0);
+    // The settings stopped after their temporary file's first write, the log after the new
+    // bytes went over its start.
+    CrashedSave(m_settings, 3);
+    CrashedSave(log, 8);
+    ASSERT_NE(ReadBytes(log), "old line\r\n");
     CAppFiles app;
     EXPECT_EQ(app.SetupFiles(), 1);
-    EXPECT_EQ(EntryCount(m_dir.Root()), 2u);
+    EXPECT_EQ(EntryCount(m_dir.Root()), 3u);
     EXPECT_EQ(ReadBytes(log), "old line\r\n");
+    EXPECT_EQ(ReadBytes(m_settings), kDefaults);
 }
 
 TEST_F(AppFiles, EmptyFileStaysEmptyUntilTheFirstWrite) {

@@ -1,6 +1,7 @@
 #include "platform/files/Directories.h"
 
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/linux/DiskSteps.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,5 +15,5 @@ std::string DirectoryOf(const std::string& path) {
 
 bool SyncDirectory(const std::string& directory) {
     FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return !dir.IsOpen() || ::fsync(dir.Get()) == 0;
+    return !dir.IsOpen() || DiskSteps::Sync(dir.Get());
 }

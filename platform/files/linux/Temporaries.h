@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/files/FileDescriptor.h"
+
+#include <string>
+#include <sys/types.h>
+
+// Temporary files beside a target: `<target>.<32 hex digits>.tmp`, a random name no other
+// process makes, on this machine or another sharing the folder, whatever its process id. The
+// writer holds a lock on the file from its creation to its rename, so a file of this name
+// that nobody locks is abandoned.
+
+// A new, locked temporary file for `target` with `mode`, its name in `name`. Not open on
+// failure, with errno set.
+FileDescriptor CreateLockedTemporary(const std::string& target, mode_t mode, std::string& name);
+
+// Removes the abandoned temporary files of `target`.
+void RemoveAbandonedTemporaries(const std::string& target);
