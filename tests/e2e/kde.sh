@@ -36,11 +36,11 @@ e2e_start_kde_session() {
 
 e2e__kwin_scripting() { e2e_busctl introspect org.kde.KWin /Scripting >/dev/null; }
 
-# e2e_kwin_script JAVASCRIPT: runs a script in KWin; prints what it printed.
-E2E_KWIN_SCRIPTS=0
+# e2e_kwin_script JAVASCRIPT: runs a script in KWin; prints what it printed. Each script has a
+# name of its own, also when called in a pipeline's subshell.
 e2e_kwin_script() {
-    E2E_KWIN_SCRIPTS=$((E2E_KWIN_SCRIPTS + 1))
-    local name=e2e-$E2E_KWIN_SCRIPTS mark="e2e-$E2E_KWIN_SCRIPTS:" file id log=$E2E_WORK/logs/kwin.err
+    local name=e2e-${EPOCHREALTIME/./}-$BASHPID
+    local mark="$name:" file id log=$E2E_WORK/logs/kwin.err
     file=$E2E_WORK/$name.js
     printf 'function out(text) { print("%s" + text); }\n%s\n' "$mark" "$1" >"$file"
     chmod 644 "$file"
