@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034 # E2E_DESKTOP and the like are read by the scripts that source it
 # GNOME Shell 43, headless on Wayland, with its AppIndicator extension as the tray host; sourced
 # after sni.sh. The shell is its own notification server. What the user sees is read from the
 # shell itself: its Eval (opened by a test extension of ours that turns on the shell's unsafe

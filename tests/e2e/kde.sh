@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034 # E2E_DESKTOP and the like are read by the scripts that source it
 # KDE Plasma 5.27 on Wayland, sourced after sni.sh: KWin draws into an Xvfb (there is no
 # /dev/dri here) while its clients speak Wayland; kded5 holds the StatusNotifierWatcher and
 # plasmashell is the tray host and the notification server. What the user sees is read from

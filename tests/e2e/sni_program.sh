@@ -177,7 +177,7 @@ hide_box_checked() {
     local x y w h
     read -r x y w h < <(window_inside) || return 1
     e2e_screenshot window-first-shown || return 1
-    local box_x=$((x + 7 * w / ${E2E_DIALOG[0]} + 3)) box_y=$((y + 125 * h / ${E2E_DIALOG[1]} - 3))
+    local box_x=$((x + 7 * w / E2E_DIALOG[0] + 3)) box_y=$((y + 125 * h / E2E_DIALOG[1] - 3))
     awk -v grey="$(darkest window-first-shown "$box_x" "$box_y" 7 7)" 'BEGIN { exit !(grey < 0.5) }'
 }
 
