@@ -18,8 +18,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/kde.sh"
 case ${E2E_DESKTOP:-} in
 sway) e2e_require sway swaymsg waybar grim ;;
 xfce) e2e_require Xvfb openbox xfce4-panel xfconf-query xdotool ;;
-gnome) e2e_require gnome-shell gnome-extensions gjs convert ;;
-kde) e2e_require Xvfb kwin_wayland kded5 plasmashell import convert ;;
+gnome) e2e_require gnome-shell gnome-extensions gjs plasmawindowed convert ;;
+kde) e2e_require Xvfb kwin_wayland kded5 plasmashell plasmawindowed import convert ;;
 *) e2e_fail "no such desktop: ${E2E_DESKTOP:-}" ;;
 esac
 e2e_require dbus-run-session dbus-monitor busctl jq dunst dunstctl setpriv
@@ -199,6 +199,22 @@ start_tray_host() {
     esac
 }
 
+# An extra host beside the first: on GNOME and KDE Plasma's system tray in a window of its own
+# (Qt 5 takes Wayland on GNOME only when told).
+start_extra_tray_host() {
+    case $E2E_DESKTOP in
+    gnome | kde)
+        local hosts
+        hosts=$(e2e__host_marks)
+        e2e_spawn extra-tray-host "${E2E_AS_USER[@]}" env QT_QPA_PLATFORM=wayland \
+            "${E2E_LAUNCHER[@]}" plasmawindowed org.kde.plasma.systemtray
+        e2e_wait_until 60 "the extra tray host has registered (Plasma's system tray)" \
+            e2e__host_marks_more_than "$hosts"
+        ;;
+    *) e2e_start_tray_host extra-tray-host ;;
+    esac
+}
+
 # The tray host exits: GNOME's extension is turned off (the watcher goes with it), KDE's
 # plasmashell ends (kded's watcher stays).
 stop_tray_host() {
@@ -303,14 +319,12 @@ e2e_wait_until 30 "with the tray host back Activate hides the window" window_out
 sleep 2 # the icon added anew may bring the last notification again, as a new taskbar does
 e2e_wait_until 30 "every notification has been put away" notifications_settled
 BALLOONS=$(balloons)
-if [[ $E2E_DESKTOP == sway || $E2E_DESKTOP == xfce ]]; then
-    e2e_start_tray_host extra-tray-host
-    sleep 3 # time for a notification that should not come, and for dunst to put it away
-    e2e_wait_until 30 "every notification has been put away" notifications_settled
-    e2e_check "an extra tray host brings no notification again" test "$(balloons)" = "$BALLOONS"
-    e2e_check "the item stays registered" e2e_sni_item_of "$PID"
-    e2e_check "the window stays out of sight" window_out_of_sight
-fi
+start_extra_tray_host
+sleep 3 # time for a notification that should not come, and for dunst to put it away
+e2e_wait_until 30 "every notification has been put away" notifications_settled
+e2e_check "an extra tray host brings no notification again" test "$(balloons)" = "$BALLOONS"
+e2e_check "the item stays registered" e2e_sni_item_of "$PID"
+e2e_check "the window stays out of sight" window_out_of_sight
 
 # ---------------------------------------------------------------------------------------------
 # The item's menu
