@@ -181,13 +181,23 @@ hide_box_checked() {
     awk -v grey="$(darkest window-first-shown "$box_x" "$box_y" 7 7)" 'BEGIN { exit !(grey < 0.5) }'
 }
 
+# plain NAME X Y WIDTH HEIGHT: each row of a part of a screenshot is of one colour (nothing is
+# drawn there, whatever the colours or a gradient from top to bottom).
+plain() {
+    local differs
+    differs=$(convert "$E2E_ARTIFACT_DIR/$1.png" -crop "${4}x${5}+${2}+${3}" +repage \
+        \( +clone -scale "1x${5}!" -scale "${4}x${5}!" \) -compose difference -composite \
+        -colorspace gray -format '%[fx:maxima]' info:)
+    awk -v differs="$differs" 'BEGIN { exit !(differs < 0.15) }'
+}
+
 # The title bar has no buttons but the close button at its right end: the stretch where Qt's
 # decoration puts minimise and maximise is plain.
 no_minimise_maximise() {
     local x y w
     read -r x y w _ < <(desktop_windows | awk -v pid="$PID" '$1 == pid && $2 == "true"' |
         grep -F " $CAPTION" | head -n 1 | cut -d ' ' -f 3-6)
-    awk -v grey="$(darkest window-first-shown $((x + w - 75)) $((y + 5)) 45 20)" 'BEGIN { exit !(grey > 0.5) }'
+    plain window-first-shown $((x + w - 75)) $((y + 5)) 45 20
 }
 
 start_notifications() { [[ $E2E_DESKTOP == gnome || $E2E_DESKTOP == kde ]] || e2e_start_notifications; }
