@@ -33,7 +33,8 @@ EOF
 # A system bus of the namespace's own that lets everyone do everything and starts nothing, so
 # the shell's calls to system services fail at once rather than reach the machine's.
 e2e__private_system_bus() {
-    mkdir -p /run/dbus && mount -t tmpfs e2e-dbus /run/dbus || e2e_fail "private /run/dbus"
+    mkdir -p /run/dbus
+    mount -t tmpfs e2e-dbus /run/dbus || e2e_fail "private /run/dbus"
     local config=$E2E_WORK/system-bus.conf
     cat >"$config" <<'EOF'
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -60,7 +61,8 @@ e2e_start_gnome_session() {
     E2E_DESKTOP=gnome
     e2e_add_session_user
     # No logind here: with an empty /run/systemd the shell takes its stand-in.
-    mkdir -p /run/systemd && mount -t tmpfs e2e-systemd /run/systemd || e2e_fail "private /run/systemd"
+    mkdir -p /run/systemd
+    mount -t tmpfs e2e-systemd /run/systemd || e2e_fail "private /run/systemd"
     e2e__private_system_bus
     e2e__gnome_probe_extension
     # The shell's own banner about the lock screen would stand among the program's.
