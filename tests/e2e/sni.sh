@@ -346,10 +346,14 @@ e2e_notifications() {
 e2e_notification_count() { e2e_notifications | awk -F '\t' -v s="$1" '$1 == s' | wc -l; }
 
 # ---------------------------------------------------------------------------------------------
-# On a failure: what sway, the watcher and dunst tell, into logs/
+# On a failure: what sway, GNOME's shell, KWin, the watcher and dunst tell, into logs/
 
 e2e_desktop_logs() {
     [[ ${E2E_DESKTOP:-} == sway ]] && e2e_as_user swaymsg -t get_tree >"$E2E_WORK/logs/sway-tree.json"
     e2e_busctl introspect "$E2E_SNI_WATCHER" /StatusNotifierWatcher >"$E2E_WORK/logs/watcher.txt"
     e2e_as_user dunstctl history >"$E2E_WORK/logs/notifications.json"
+    [[ ${E2E_DESKTOP:-} == gnome ]] &&
+        { e2e_gnome_windows && e2e_gnome_notifications; } >"$E2E_WORK/logs/gnome-windows-notifications.txt"
+    [[ ${E2E_DESKTOP:-} == kde ]] && e2e__kwin_windows >"$E2E_WORK/logs/kwin-windows.txt"
+    return 0
 }
