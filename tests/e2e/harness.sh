@@ -660,11 +660,16 @@ e2e_images_differ() {
 }
 
 # e2e_screenshot NAME [WINDOW]: NAME.png under the artefacts, of the window with its frame,
-# or of the screen (on sway always the screen).
+# or of the screen (on sway and GNOME always the screen).
 e2e_screenshot() {
     local file=$E2E_ARTIFACT_DIR/$1.png target=root
     if [[ ${E2E_DESKTOP:-} == sway ]]; then
         e2e_as_user grim - >"$file" || return 1
+        e2e_log "screenshot: $file"
+        return 0
+    fi
+    if [[ ${E2E_DESKTOP:-} == gnome ]]; then
+        e2e_gnome_screenshot "$file" || return 1
         e2e_log "screenshot: $file"
         return 0
     fi

@@ -242,6 +242,12 @@ e2e__watcher_property() {
 # The items registered with the watcher, one a line, as the watcher names them.
 e2e_sni_registered_items() { e2e__watcher_property RegisteredStatusNotifierItems | jq -r '.[]?'; }
 
+# The bus name of a registered item: the watcher writes "NAME/PATH", GNOME's "NAME@/PATH".
+e2e__item_service() {
+    local service=${1%%/*}
+    echo "${service%@}"
+}
+
 # e2e_bus_name_pid NAME: the process that owns the name.
 e2e_bus_name_pid() {
     e2e_busctl call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus \
@@ -252,7 +258,7 @@ e2e_bus_name_pid() {
 e2e_sni_items_of() {
     local item count=0
     for item in $(e2e_sni_registered_items); do
-        [[ $(e2e_bus_name_pid "${item%%/*}") == "$1" ]] && count=$((count + 1))
+        [[ $(e2e_bus_name_pid "$(e2e__item_service "$item")") == "$1" ]] && count=$((count + 1))
     done
     echo "$count"
 }
@@ -261,7 +267,7 @@ e2e_sni_items_of() {
 e2e_sni_item_of() {
     local item service
     for item in $(e2e_sni_registered_items); do
-        service=${item%%/*}
+        service=$(e2e__item_service "$item")
         [[ $(e2e_bus_name_pid "$service") == "$1" ]] && echo "$service" && return 0
     done
     return 1
@@ -340,10 +346,14 @@ e2e_notifications() {
 e2e_notification_count() { e2e_notifications | awk -F '\t' -v s="$1" '$1 == s' | wc -l; }
 
 # ---------------------------------------------------------------------------------------------
-# On a failure: what sway, the watcher and dunst tell, into logs/
+# On a failure: what sway, GNOME's shell, KWin, the watcher and dunst tell, into logs/
 
 e2e_desktop_logs() {
     [[ ${E2E_DESKTOP:-} == sway ]] && e2e_as_user swaymsg -t get_tree >"$E2E_WORK/logs/sway-tree.json"
     e2e_busctl introspect "$E2E_SNI_WATCHER" /StatusNotifierWatcher >"$E2E_WORK/logs/watcher.txt"
     e2e_as_user dunstctl history >"$E2E_WORK/logs/notifications.json"
+    [[ ${E2E_DESKTOP:-} == gnome ]] &&
+        { e2e_gnome_windows && e2e_gnome_notifications; } >"$E2E_WORK/logs/gnome-windows-notifications.txt"
+    [[ ${E2E_DESKTOP:-} == kde ]] && e2e__kwin_windows >"$E2E_WORK/logs/kwin-windows.txt"
+    return 0
 }

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
-# The real program on a desktop whose tray speaks StatusNotifierItem (E2E_DESKTOP: sway or
-# xfce), sourced by sway_e2e.sh and xfce_e2e.sh: a hidden start, its item, tooltip and
+# The real program on a desktop whose tray speaks StatusNotifierItem (E2E_DESKTOP: sway, xfce,
+# gnome or kde), sourced by sway_e2e.sh, xfce_e2e.sh, gnome_e2e.sh and kde_e2e.sh: a hidden
+# start, its item, tooltip and
 # notifications, Activate, the tray host gone and back, an extra host, the item's menu with
 # the version box, and an end through the menu. The host's part (clicks, the menu) is played on
 # the item over D-Bus, as the host itself does it. Runs for about a minute: the change needs
@@ -10,9 +11,15 @@
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 # shellcheck source=sni.sh
 source "$(dirname "${BASH_SOURCE[0]}")/sni.sh"
+# shellcheck source=gnome.sh
+source "$(dirname "${BASH_SOURCE[0]}")/gnome.sh"
+# shellcheck source=kde.sh
+source "$(dirname "${BASH_SOURCE[0]}")/kde.sh"
 case ${E2E_DESKTOP:-} in
 sway) e2e_require sway swaymsg waybar grim ;;
 xfce) e2e_require Xvfb openbox xfce4-panel xfconf-query xdotool ;;
+gnome) e2e_require gnome-shell gnome-extensions gjs plasmawindowed convert ;;
+kde) e2e_require Xvfb kwin_wayland kded5 plasmashell plasmawindowed import convert ;;
 *) e2e_fail "no such desktop: ${E2E_DESKTOP:-}" ;;
 esac
 e2e_require dbus-run-session dbus-monitor busctl jq dunst dunstctl setpriv
@@ -26,11 +33,14 @@ BALLOON_TITLE="IP Address"
 MENU_ITEMS=$'バージョン(_V)\n終了(_X)'
 HIDDEN_START_SETTINGS=$'[FRAME]\r\nFIRSTHIDEWINDOW=1\r\nALPHAFLG=0\r\nALPHAVALUE=50\r\nHIDEWINDOWBYONMOUSE=0\r\n'
 
+# The windows a Wayland desktop holds, one a line: "PID VISIBLE X Y WIDTH HEIGHT NAME".
+desktop_windows() { "e2e_${E2E_DESKTOP}_windows"; }
+
 # in_sight TITLE: a window of the program so named lies on the screen.
 in_sight() {
     case $E2E_DESKTOP in
-    sway)
-        e2e_sway_windows | awk -v pid="$PID" -v title="$1" -v screen="$E2E_SCREEN" '
+    sway | gnome | kde)
+        desktop_windows | awk -v pid="$PID" -v title="$1" -v screen="$E2E_SCREEN" '
             BEGIN { split(screen, size, "x") }
             { name = $0; for (i = 1; i <= 6; i++) sub(/^[^ ]* /, "", name) }
             $1 == pid && $2 == "true" && name == title && $3 + $5 > 0 && $4 + $6 > 0 &&
@@ -56,7 +66,10 @@ version_box_in_sight() { in_sight pironea; }
 # that pop up at the cursor on X11 are not among them.
 other_windows() {
     case $E2E_DESKTOP in
-    sway) e2e_sway_windows | awk -v pid="$PID" '$1 == pid' | cut -d ' ' -f 7- | grep -vxF "$CAPTION" ;;
+    sway | gnome | kde)
+        desktop_windows | awk -v pid="$PID" '$1 == pid && $2 == "true"' | cut -d ' ' -f 7- |
+            grep -vxF "$CAPTION"
+        ;;
     xfce)
         local window
         for window in $(e2e_shown_windows "$PID"); do
@@ -87,6 +100,7 @@ close_other_windows() {
     case $E2E_DESKTOP in
     sway) e2e_as_user swaymsg "[pid=$PID] kill" >/dev/null ;;
     xfce) xdotool key Escape ;;
+    gnome | kde) "e2e_${E2E_DESKTOP}_close_windows" "$PID" ;;
     esac
 }
 
@@ -94,6 +108,7 @@ close_version_box() {
     case $E2E_DESKTOP in
     sway) e2e_as_user swaymsg "[pid=$PID title=\"^pironea\$\"] kill" ;;
     xfce) e2e_key "$(e2e_find_windows pironea "$PID" | head -n 1)" Return ;;
+    gnome | kde) "e2e_${E2E_DESKTOP}_close_windows" "$PID" pironea ;;
     esac
 }
 
@@ -106,17 +121,122 @@ tooltip_names() {
         $text == *"LocalIP:$2"* ]]
 }
 
-# notified GLOBAL: dunst has shown a notification titled "IP Address" naming both addresses.
-notified() {
-    e2e_notifications | grep -qxF "$BALLOON_TITLE"$'\t'"GlobalIP:$1 LocalIP:$LOCAL"
+# The notifications shown so far, newest first, one a line: "SUMMARY<TAB>BODY": dunst's history,
+# GNOME's list, the Notify calls plasmashell took.
+shown_notifications() {
+    case $E2E_DESKTOP in
+    gnome) e2e_gnome_notifications | cut -f 2- ;;
+    kde) e2e_kde_notifications ;;
+    *) e2e_notifications ;;
+    esac
 }
 
-# Every notification shown has been put away into the history, where it is counted.
+# notified GLOBAL: a notification titled "IP Address" naming both addresses has been shown.
+notified() {
+    shown_notifications | grep -qxF "$BALLOON_TITLE"$'\t'"GlobalIP:$1 LocalIP:$LOCAL"
+}
+
+# Every notification shown has been put away into the history, where it is counted (GNOME's
+# list and KDE's calls have them at once).
 notifications_settled() {
+    [[ $E2E_DESKTOP == gnome || $E2E_DESKTOP == kde ]] && return 0
     [[ $(e2e_as_user dunstctl count displayed) == 0 && $(e2e_as_user dunstctl count waiting) == 0 ]]
 }
 
-balloons() { e2e_notification_count "$BALLOON_TITLE"; }
+balloons() { shown_notifications | awk -F '\t' -v s="$BALLOON_TITLE" '$1 == s' | wc -l; }
+
+# The notification on the screen: GNOME's banner (not just an entry of its list) titled
+# "IP Address", KDE's popup.
+popup_shown() {
+    case $E2E_DESKTOP in
+    gnome) e2e_gnome_banner | cut -f 2 | grep -qxF "$BALLOON_TITLE" ;;
+    kde) [[ -n $(e2e_kde_popups) ]] ;;
+    esac
+}
+
+# The program's window's inside, "X Y WIDTH HEIGHT" in screen pixels. On GNOME the shell knows
+# the frame that Qt draws itself: its decoration's borders are 3 pixels, its title bar 30.
+window_inside() {
+    local x y w h
+    read -r x y w h < <(desktop_windows | awk -v pid="$PID" '$1 == pid && $2 == "true"' |
+        grep -F " $CAPTION" | head -n 1 | cut -d ' ' -f 3-6)
+    [[ -n $h ]] || return 1
+    [[ $E2E_DESKTOP == gnome ]] && echo $((x + 3)) $((y + 30)) $((w - 6)) $((h - 33)) && return 0
+    echo "$x" "$y" "$w" "$h"
+}
+
+# darkest NAME X Y WIDTH HEIGHT: the darkest grey (0 to 1) of a part of a screenshot.
+darkest() {
+    convert "$E2E_ARTIFACT_DIR/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -colorspace gray \
+        -format '%[fx:minima]' info:
+}
+
+# The start-hidden box shows a check mark: the middle of its square, at the left end of the
+# control (7 dialog units from the left, 125 down), is not plain white.
+hide_box_checked() {
+    local x y w h
+    read -r x y w h < <(window_inside) || return 1
+    e2e_screenshot window-first-shown || return 1
+    local box_x=$((x + 7 * w / E2E_DIALOG[0] + 3)) box_y=$((y + 125 * h / E2E_DIALOG[1] - 3))
+    awk -v grey="$(darkest window-first-shown "$box_x" "$box_y" 7 7)" 'BEGIN { exit !(grey < 0.5) }'
+}
+
+# plain NAME X Y WIDTH HEIGHT: each row of a part of a screenshot is of one colour (nothing is
+# drawn there, whatever the colours or a gradient from top to bottom).
+plain() {
+    local differs
+    differs=$(convert "$E2E_ARTIFACT_DIR/$1.png" -crop "${4}x${5}+${2}+${3}" +repage \
+        \( +clone -scale "1x${5}!" -scale "${4}x${5}!" \) -compose difference -composite \
+        -colorspace gray -format '%[fx:maxima]' info:)
+    awk -v differs="$differs" 'BEGIN { exit !(differs < 0.15) }'
+}
+
+# The title bar has no buttons but the close button at its right end: the stretch where Qt's
+# decoration puts minimise and maximise is plain.
+no_minimise_maximise() {
+    local x y w
+    read -r x y w _ < <(desktop_windows | awk -v pid="$PID" '$1 == pid && $2 == "true"' |
+        grep -F " $CAPTION" | head -n 1 | cut -d ' ' -f 3-6)
+    plain window-first-shown $((x + w - 75)) $((y + 5)) 45 20
+}
+
+start_notifications() { [[ $E2E_DESKTOP == gnome || $E2E_DESKTOP == kde ]] || e2e_start_notifications; }
+
+start_tray_host() {
+    case $E2E_DESKTOP in
+    gnome | kde) "e2e_${E2E_DESKTOP}_start_tray_host" ;;
+    *) e2e_start_tray_host ;;
+    esac
+}
+
+# An extra host beside the first: on GNOME and KDE Plasma's system tray in a window of its own
+# (Qt 5 takes Wayland on GNOME only when told).
+start_extra_tray_host() {
+    case $E2E_DESKTOP in
+    gnome | kde)
+        local hosts
+        hosts=$(e2e__host_marks)
+        e2e_spawn extra-tray-host "${E2E_AS_USER[@]}" env QT_QPA_PLATFORM=wayland \
+            "${E2E_LAUNCHER[@]}" plasmawindowed org.kde.plasma.systemtray
+        e2e_wait_until 60 "the extra tray host has registered (Plasma's system tray)" \
+            e2e__host_marks_more_than "$hosts"
+        ;;
+    *) e2e_start_tray_host extra-tray-host ;;
+    esac
+}
+
+# The tray host exits: GNOME's extension is turned off (the watcher goes with it), KDE's
+# plasmashell ends (kded's watcher stays).
+stop_tray_host() {
+    case $E2E_DESKTOP in
+    gnome)
+        e2e_gnome_stop_tray_host
+        e2e_wait_until 30 "the tray's watcher has gone" e2e_not e2e_bus_name_owned "$E2E_SNI_WATCHER"
+        ;;
+    kde) e2e_kde_stop_tray_host ;;
+    *) e2e_stop_tray_host ;;
+    esac
+}
 
 menu_labels() { e2e_sni_menu_items "$ITEM" | cut -d ' ' -f 2-; }
 
@@ -133,8 +253,8 @@ stderr_empty() { test ! -s "$E2E_PROGRAM_DIR/stderr.log"; }
 
 e2e_start_check_server "$FIRST_GLOBAL"
 "e2e_start_${E2E_DESKTOP}_session"
-e2e_start_notifications
-e2e_start_tray_host
+start_notifications
+start_tray_host
 e2e_install_program "${E2E_PIRONEA:-}"
 printf '%s' "$HIDDEN_START_SETTINGS" >"$E2E_PROGRAM_DIR/appini.ini"
 e2e_launch_program
@@ -146,12 +266,21 @@ e2e_check "the tooltip's first line is the caption" test "$(tooltip | head -n 1)
 e2e_wait_requests 1 60
 e2e_wait_until 30 "the first tick records a line" e2e_has_log_lines 1
 e2e_check "with FIRSTHIDEWINDOW=1 the window stays out of sight" window_out_of_sight
+if [[ $E2E_DESKTOP == gnome || $E2E_DESKTOP == kde ]]; then
+    e2e_wait_until 15 "the notification pops up on the screen" popup_shown &&
+        sleep 3 && e2e_check "the notification is still on the screen 3 s on" popup_shown
+fi
 e2e_wait_until 30 "a notification \"$BALLOON_TITLE\" names both addresses" notified "$FIRST_GLOBAL"
 e2e_check "the tooltip names both addresses" tooltip_names "$FIRST_GLOBAL" "$LOCAL"
 
 e2e_sni_activate "$ITEM"
 watch_other_windows 1 # the animation, if any, and time to spare
 e2e_wait_until 30 "Activate shows the window" window_in_sight
+if [[ $E2E_DESKTOP == gnome || $E2E_DESKTOP == kde ]]; then
+    e2e_check "the start-hidden box shows the setting on a first start" hide_box_checked
+fi
+[[ $E2E_DESKTOP == gnome ]] &&
+    e2e_check "the title bar has no minimise or maximise button" no_minimise_maximise
 e2e_check "no other window of the program comes with the toggle" no_other_window_seen
 e2e_sni_activate "$ITEM"
 e2e_wait_until 30 "Activate again hides it" window_out_of_sight
@@ -182,14 +311,14 @@ e2e_wait_requests 2 90
 e2e_wait_until 30 "the next tick records the new address" e2e_has_log_lines 2
 e2e_wait_until 30 "a notification \"$BALLOON_TITLE\" names the new address" \
     notified "$SECOND_GLOBAL"
-e2e_check "the tooltip names the new address" tooltip_names "$SECOND_GLOBAL" "$LOCAL"
+e2e_wait_until 10 "the tooltip names the new address" tooltip_names "$SECOND_GLOBAL" "$LOCAL"
 
 # ---------------------------------------------------------------------------------------------
 # The tray host gone and back, and an extra host
 
-e2e_stop_tray_host
+stop_tray_host
 e2e_wait_until 30 "without a tray host the hidden window comes back" window_in_sight
-e2e_start_tray_host
+start_tray_host
 e2e_wait_sni_item "$PID"
 ITEM=$E2E_SNI_ITEM
 sleep 1 # time for a second registration that should not come
@@ -200,7 +329,7 @@ e2e_wait_until 30 "with the tray host back Activate hides the window" window_out
 sleep 2 # the icon added anew may bring the last notification again, as a new taskbar does
 e2e_wait_until 30 "every notification has been put away" notifications_settled
 BALLOONS=$(balloons)
-e2e_start_tray_host extra-tray-host
+start_extra_tray_host
 sleep 3 # time for a notification that should not come, and for dunst to put it away
 e2e_wait_until 30 "every notification has been put away" notifications_settled
 e2e_check "an extra tray host brings no notification again" test "$(balloons)" = "$BALLOONS"
