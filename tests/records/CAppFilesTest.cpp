@@ -1,6 +1,7 @@
 #include "records/CAppFiles.h"
 
 #include "platform/files/ExecutablePath.h"
+#include "tests/support/CannotRun.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TempDir.h"
 
@@ -144,7 +145,7 @@ TEST_F(AppFiles, ExecutableInTheRootDirectory) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == kCannotChroot)
-        GTEST_SKIP() << "chroot is not permitted here";
+        CANNOT_RUN_HERE("chroot is not permitted here");
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadBytes(m_settings), kDefaults);
 }
