@@ -27,9 +27,8 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 class NotificationServer : public QDBusVirtualObject {
 public:
     NotificationServer(const QString& name, QStringList capabilities)
-        : m_bus(QDBusConnection::connectToBus(QString::fromLocal8Bit(
-                                                  std::getenv("DBUS_SESSION_BUS_ADDRESS")),
-                                              name)),
+        : m_bus(QDBusConnection::connectToBus(
+              QString::fromLocal8Bit(std::getenv("DBUS_SESSION_BUS_ADDRESS")), name)),
           m_capabilities(std::move(capabilities)) {}
     ~NotificationServer() override { QDBusConnection::disconnectFromBus(m_bus.name()); }
 
@@ -98,7 +97,8 @@ TEST_F(NotificationTest, TheBalloonIsSeenAndShowsItsTextAsGiven) {
         QStringList capabilities;
         QString body;
     } cases[] = {
-        {"a server that renders markup", {QStringLiteral("body"), QStringLiteral("body-markup")},
+        {"a server that renders markup",
+         {QStringLiteral("body"), QStringLiteral("body-markup")},
          QStringLiteral("GlobalIP:&lt;b&gt;A&amp;B&lt;/b&gt;&lt;img src=x&gt;\nLocalIP:1.2.3.4")},
         {"a server of plain text", {QStringLiteral("body")}, shown},
     };

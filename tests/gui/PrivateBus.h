@@ -68,4 +68,3 @@ private:
     pid_t m_pid = 0;
     QString m_address;
 };
-

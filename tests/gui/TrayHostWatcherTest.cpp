@@ -137,3 +137,72 @@ TEST_F(TrayHostWatcherTest, TellsOfTheWatchersOwnerComingAndGoing) {
 }
 
 } // namespace
+
+namespace {
+
+// A tray host's own bus name, as KDE's panel and waybar hold one.
+class HostName {
+public:
+    HostName(const QString& address, const QString& name)
+        : m_bus(QDBusConnection::connectToBus(address, name)),
+          m_bOwned(m_bus.registerService(QStringLiteral("org.kde.StatusNotifierHost-") + name)) {}
+    ~HostName() { QDBusConnection::disconnectFromBus(m_bus.name()); }
+    bool Owned() const { return m_bOwned; }
+
+private:
+    QDBusConnection m_bus;
+    bool m_bOwned;
+};
+
+// A watcher that claims a host whatever is there and never tells that one left (KDE 5.27's):
+// the hosts' own names tell when the last one goes, and when one is back.
+TEST_F(TrayHostWatcherTest, TheHostsOwnNamesTellWhenTheLastOneGoes) {
+    Watcher watcher(m_address, QStringLiteral("watcher"));
+    watcher.HostWaiting();
+    ASSERT_TRUE(watcher.Start());
+    auto panel = std::make_unique<HostName>(m_address, QStringLiteral("panel"));
+    ASSERT_TRUE(panel->Owned());
+    auto second = std::make_unique<HostName>(m_address, QStringLiteral("second"));
+    StartProgramWatcher();
+    ASSERT_TRUE(WaitForTold({"appeared"}));
+
+    second.reset();
+    SpinUntil([] { return false; }, 200);
+    EXPECT_TRUE(TrayHostConfirmed()); // one of two
+    panel.reset();
+    ASSERT_TRUE(WaitForTold({"appeared", "gone"}));
+    EXPECT_FALSE(TrayHostExists());
+
+    HostName back(m_address, QStringLiteral("back"));
+    EXPECT_TRUE(WaitForTold({"appeared", "gone", "appeared"}));
+    EXPECT_TRUE(TrayHostConfirmed());
+}
+
+// Only the watcher's owner speaks for the hosts: a "host registered" from anyone else changes
+// nothing.
+TEST_F(TrayHostWatcherTest, HostSignalsCountOnlyFromTheWatcher) {
+    Watcher watcher(m_address, QStringLiteral("watcher"));
+    ASSERT_TRUE(watcher.Start());
+    StartProgramWatcher();
+    ASSERT_TRUE(WaitForTold({"gone"}));
+
+    QDBusConnection forger = QDBusConnection::connectToBus(m_address, QStringLiteral("forger"));
+    forger.send(QDBusMessage::createSignal(kPath, kService,
+                                           QStringLiteral("StatusNotifierHostRegistered")));
+    // Both round trips come back after the signal has reached the program's connection.
+    forger.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    m_programBus.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    SpinUntil([] { return false; }, 200);
+    EXPECT_FALSE(TrayHostExists());
+    EXPECT_TRUE(WaitForTold({"gone"}));
+    QDBusConnection::disconnectFromBus(QStringLiteral("forger"));
+
+    watcher.HostRegistered();
+    EXPECT_TRUE(WaitForTold({"gone", "appeared"}));
+}
+
+} // namespace
