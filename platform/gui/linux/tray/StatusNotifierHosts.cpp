@@ -154,6 +154,7 @@ void StatusNotifierHosts::ListHostNames() {
                     if (name.startsWith(kHostNamePrefix))
                         m_hostNames.insert(name);
                 }
+                m_bHostNamesGone = m_bHostNamesGone && m_hostNames.isEmpty();
                 m_onChange(false);
             });
 }
