@@ -63,8 +63,11 @@ BOOL CChildDlg::OnInitDialog() {
     m_strHistory.Empty();
     m_strSourceURL.Empty();
     m_btnCheck.SetWindowText(IDS_BUTTON_CHECKING);
-    if (LoadHistory(m_strHistory))
-        UpdateData(FALSE);
+    // Mended: the controls are refreshed after a failed load too (the history is empty then),
+    // so that on a first start the box shows the setting and the first recorded change does not
+    // read a clear box back into it.
+    LoadHistory(m_strHistory);
+    UpdateData(FALSE);
     m_nInterval = kIntervalMs;
     SetTimer(IDT_CHECK, kFirstTickMs);
     m_bChecking = TRUE;

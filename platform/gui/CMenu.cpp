@@ -1,12 +1,21 @@
 #include "platform/gui/CMenu.h"
 
+#include "platform/core/MemoryFault.h"
 #include "platform/gui/Resources.h"
+
+#include <new>
 
 BOOL CMenu::LoadMenu(UINT id) {
     const MenuTemplate* menu = FindMenuTemplate(id);
     if (!menu || !m_items.empty())
         return FALSE;
-    Assign(menu->items);
+    try {
+        MemoryFault::Allocating();
+        Assign(menu->items);
+    } catch (const std::bad_alloc&) {
+        DestroyMenu();
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -15,7 +15,8 @@ public:
     CMenu(const CMenu&) = delete;
     CMenu& operator=(const CMenu&) = delete;
 
-    // FALSE when the resources hold no such menu or the object holds one already.
+    // FALSE when the resources hold no such menu, the object holds one already or memory runs
+    // out (the object then holds none).
     BOOL LoadMenu(UINT id);
     void DestroyMenu();
 

@@ -1,10 +1,13 @@
 #include "platform/gui/ShellNotifyIcon.h"
 
+#include "platform/core/Exceptions.h"
+#include "platform/core/MemoryFault.h"
 #include "platform/gui/NativeNotifyIcon.h"
 #include "platform/thread/Messages.h"
 
 #include <map>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace {
@@ -46,6 +49,7 @@ BOOL Add(const NOTIFYICONDATA& data) {
     if (Find(key))
         return FALSE;
     // Made before it is kept: an icon that could not be kept is gone again at once.
+    MemoryFault::Allocating();
     auto native = NativeNotifyIcon::Create(data, [key](UINT code) { Report(key, code); });
     NotifyIcon& entry = Icons()[key];
     entry.native = std::move(native);
@@ -68,17 +72,25 @@ BOOL Delete(const NOTIFYICONDATA& data) {
 
 } // namespace
 
+// Memory that runs out fails the call, as the shell's would: these run from the desktop's
+// events (a tray host that appears, "TaskbarCreated"), where nothing else would catch it.
 BOOL Shell_NotifyIcon(DWORD dwMessage, NOTIFYICONDATA* lpData) {
     if (!lpData)
         return FALSE;
-    switch (dwMessage) {
-    case NIM_ADD:
-        return Add(*lpData);
-    case NIM_MODIFY:
-        return Modify(*lpData);
-    case NIM_DELETE:
-        return Delete(*lpData);
-    default:
+    try {
+        switch (dwMessage) {
+        case NIM_ADD:
+            return Add(*lpData);
+        case NIM_MODIFY:
+            return Modify(*lpData);
+        case NIM_DELETE:
+            return Delete(*lpData);
+        default:
+            return FALSE;
+        }
+    } catch (const CMemoryException&) {
+        return FALSE;
+    } catch (const std::bad_alloc&) {
         return FALSE;
     }
 }
@@ -87,7 +99,14 @@ BOOL SetNotifyIconMenu(HWND hWnd, UINT uID, const CMenu& popup) {
     NotifyIcon* entry = Find({hWnd, uID});
     if (!entry)
         return FALSE;
-    entry->native->SetMenu(hWnd, popup);
+    try {
+        MemoryFault::Allocating();
+        entry->native->SetMenu(hWnd, popup);
+    } catch (const CMemoryException&) {
+        return FALSE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
     return TRUE;
 }
 

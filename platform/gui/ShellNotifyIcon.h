@@ -43,14 +43,15 @@ struct NOTIFYICONDATA {
 // - NIF_MESSAGE: presses and balloon clicks are posted to hWnd as uCallbackMessage, with uID in
 //   wParam and the code in lParam (WM_LBUTTONDOWN, WM_RBUTTONDOWN, NIN_BALLOONUSERCLICK, ...).
 // - NIF_ICON, NIF_TIP: the icon and the tooltip szTip.
-// - NIF_INFO: a non-empty szInfo shows a balloon titled szInfoTitle for about uTimeout ms.
+// - NIF_INFO: a non-empty szInfo shows a balloon titled szInfoTitle; uTimeout is a hint the
+//   desktop may override, as a notification server does with its own duration.
 // An icon made while no tray host is known shows nothing, balloons included, until the window
 // deletes and adds it again when "TaskbarCreated" tells of a host.
-// User-interface thread only.
+// Memory that runs out fails the call with FALSE. User-interface thread only.
 BOOL Shell_NotifyIcon(DWORD dwMessage, NOTIFYICONDATA* lpData);
 
 // The menu of the icon named by hWnd and uID on trays whose host draws it (StatusNotifierItem
 // hosts): the popup's items, each posting WM_COMMAND with its id to hWnd when chosen. There the
 // right button's press is not reported; on XEmbed trays it is, and the window opens the menu.
-// Kept until the icon is deleted. FALSE when there is no such icon.
+// Kept until the icon is deleted. FALSE when there is no such icon or memory runs out.
 BOOL SetNotifyIconMenu(HWND hWnd, UINT uID, const CMenu& popup);

@@ -5,6 +5,7 @@
 #include "platform/gui/linux/dialog/DialogWidget.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
+#include "tests/support/CannotRun.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -32,7 +33,7 @@ bool IpaPGothicInstalled() {
 
 TEST(TemplateFont, MsPGothicBecomesIpaPGothicWithItsMetrics) {
     if (!IpaPGothicInstalled())
-        GTEST_SKIP() << "fonts-ipafont-gothic is not installed";
+        CANNOT_RUN_HERE("fonts-ipafont-gothic is not installed");
     const QFont font = TemplateFont(FindDialogTemplate(IDD_CHECKER)->font);
     EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAPGothic"));
     EXPECT_EQ(font.pixelSize(), 12); // 9 points at 96 dots per inch
@@ -42,7 +43,7 @@ TEST(TemplateFont, MsPGothicBecomesIpaPGothicWithItsMetrics) {
 // The main window's template in IPA P Gothic: 7 x 13 pixels for 4 x 8 dialog units.
 TEST(CheckerDialog, IsLaidOutInTheTemplateFontsDialogUnits) {
     if (!IpaPGothicInstalled())
-        GTEST_SKIP() << "fonts-ipafont-gothic is not installed";
+        CANNOT_RUN_HERE("fonts-ipafont-gothic is not installed");
     auto window = DialogWindow::Create(IDD_CHECKER, true, {});
     ASSERT_TRUE(window);
     auto& dialog = static_cast<DialogWidget&>(*window);

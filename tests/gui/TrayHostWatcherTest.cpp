@@ -1,40 +1,22 @@
 #include "platform/gui/TrayHost.h"
 #include "platform/gui/linux/tray/TrayHostWatcher.h"
 #include "tests/gui/GuiTestApp.h"
+#include "tests/gui/PrivateBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 const QString kService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kPath = QStringLiteral("/StatusNotifierWatcher");
-
-// Spins the event loop until `done` or 10 s.
-bool SpinUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 // A StatusNotifierItem watcher as far as hosts go: it answers IsStatusNotifierHostRegistered
 // and announces hosts, on a connection of its own.
@@ -77,51 +59,6 @@ private:
 
     QDBusConnection m_bus;
     int m_nHosts = 0;
-};
-
-// A session bus daemon of the test's own. Spawned, not forked: ThreadSanitizer stops a process
-// that forks once it has threads.
-class PrivateBus {
-public:
-    PrivateBus() {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        char program[] = "dbus-daemon";
-        char session[] = "--session";
-        char noFork[] = "--nofork";
-        char print[] = "--print-address=1";
-        char* argv[] = {program, session, noFork, print, nullptr};
-        if (posix_spawnp(&m_pid, program, &actions, nullptr, argv, environ) != 0)
-            m_pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        std::string address;
-        char c;
-        while (m_pid && read(out[0], &c, 1) == 1 && c != '\n')
-            address += c;
-        close(out[0]);
-        m_address = QString::fromStdString(address);
-    }
-    ~PrivateBus() {
-        if (!m_pid)
-            return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-
-    // Empty when the daemon could not be started.
-    const QString& Address() const { return m_address; }
-
-private:
-    pid_t m_pid = 0;
-    QString m_address;
 };
 
 // The program's watcher on a private bus, noting what it tells.
@@ -197,6 +134,75 @@ TEST_F(TrayHostWatcherTest, TellsOfTheWatchersOwnerComingAndGoing) {
     ASSERT_TRUE(second.Start());
     EXPECT_TRUE(WaitForTold({"appeared", "gone", "appeared"}));
     EXPECT_TRUE(TrayHostConfirmed());
+}
+
+} // namespace
+
+namespace {
+
+// A tray host's own bus name, as KDE's panel and waybar hold one.
+class HostName {
+public:
+    HostName(const QString& address, const QString& name)
+        : m_bus(QDBusConnection::connectToBus(address, name)),
+          m_bOwned(m_bus.registerService(QStringLiteral("org.kde.StatusNotifierHost-") + name)) {}
+    ~HostName() { QDBusConnection::disconnectFromBus(m_bus.name()); }
+    bool Owned() const { return m_bOwned; }
+
+private:
+    QDBusConnection m_bus;
+    bool m_bOwned;
+};
+
+// A watcher that claims a host whatever is there and never tells that one left (KDE 5.27's):
+// the hosts' own names tell when the last one goes, and when one is back.
+TEST_F(TrayHostWatcherTest, TheHostsOwnNamesTellWhenTheLastOneGoes) {
+    Watcher watcher(m_address, QStringLiteral("watcher"));
+    watcher.HostWaiting();
+    ASSERT_TRUE(watcher.Start());
+    auto panel = std::make_unique<HostName>(m_address, QStringLiteral("panel"));
+    ASSERT_TRUE(panel->Owned());
+    auto second = std::make_unique<HostName>(m_address, QStringLiteral("second"));
+    StartProgramWatcher();
+    ASSERT_TRUE(WaitForTold({"appeared"}));
+
+    second.reset();
+    SpinUntil([] { return false; }, 200);
+    EXPECT_TRUE(TrayHostConfirmed()); // one of two
+    panel.reset();
+    ASSERT_TRUE(WaitForTold({"appeared", "gone"}));
+    EXPECT_FALSE(TrayHostExists());
+
+    HostName back(m_address, QStringLiteral("back"));
+    EXPECT_TRUE(WaitForTold({"appeared", "gone", "appeared"}));
+    EXPECT_TRUE(TrayHostConfirmed());
+}
+
+// Only the watcher's owner speaks for the hosts: a "host registered" from anyone else changes
+// nothing.
+TEST_F(TrayHostWatcherTest, HostSignalsCountOnlyFromTheWatcher) {
+    Watcher watcher(m_address, QStringLiteral("watcher"));
+    ASSERT_TRUE(watcher.Start());
+    StartProgramWatcher();
+    ASSERT_TRUE(WaitForTold({"gone"}));
+
+    QDBusConnection forger = QDBusConnection::connectToBus(m_address, QStringLiteral("forger"));
+    forger.send(QDBusMessage::createSignal(kPath, kService,
+                                           QStringLiteral("StatusNotifierHostRegistered")));
+    // Both round trips come back after the signal has reached the program's connection.
+    forger.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    m_programBus.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    SpinUntil([] { return false; }, 200);
+    EXPECT_FALSE(TrayHostExists());
+    EXPECT_TRUE(WaitForTold({"gone"}));
+    QDBusConnection::disconnectFromBus(QStringLiteral("forger"));
+
+    watcher.HostRegistered();
+    EXPECT_TRUE(WaitForTold({"gone", "appeared"}));
 }
 
 } // namespace

@@ -106,7 +106,7 @@ TEST_F(LocalLookupInNamespace, FailsWhenOnlyLoopbackIsLeft) {
 // speaks for it, as the platform's resolver does.
 TEST_F(LocalLookupInNamespace, TakesAnInterfaceAddressWhenTheNameYieldsOnlyLoopback) {
     if (UsableInterfaceAddresses().empty())
-        GTEST_SKIP() << "the machine has no interface that is up and not loopback";
+        CANNOT_RUN_HERE("the machine has no interface that is up and not loopback");
     EXPECT_EXIT(
         LookUpInPrivateHost("127.0.0.1 localhost\n127.0.1.1 pironea-probe\n", Network::Machine),
         testing::ExitedWithCode(0), "result=1 address=\\[[0-9.]+\\] interface=1");

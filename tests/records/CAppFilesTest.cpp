@@ -3,6 +3,7 @@
 #include "platform/files/ExecutablePath.h"
 #include "platform/files/FileFault.h"
 #include "platform/files/FileSystem.h"
+#include "tests/support/CannotRun.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TempDir.h"
 
@@ -161,7 +162,7 @@ TEST_F(AppFiles, ExecutableInTheRootDirectory) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == kCannotChroot)
-        GTEST_SKIP() << "chroot is not permitted here";
+        CANNOT_RUN_HERE("chroot is not permitted here");
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadBytes(m_settings), kDefaults);
 }

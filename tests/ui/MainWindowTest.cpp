@@ -73,8 +73,8 @@ void PrintTo(const InitCase& c, std::ostream* os) {
 class Initialisation : public MainWindowTest, public testing::WithParamInterface<InitCase> {};
 
 // The window starts checking, with the log's history shown and the tray icon added; it starts
-// out of sight only for the exact setting 1 with a tray host. The controls are refreshed only
-// after a successful load.
+// out of sight only for the exact setting 1 with a tray host. The check box shows the setting,
+// with a log or without one.
 TEST_P(Initialisation, StateAfterInitialisation) {
     const InitCase& c = GetParam();
     WriteSettings(c.setting);
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     MainWindow, Initialisation,
     testing::Values(InitCase{"shown", "0", true, true, false, BST_UNCHECKED},
                     InitCase{"hidden", "1", true, true, true, BST_CHECKED},
-                    InitCase{"hidden_without_log", "1", false, true, true, BST_UNCHECKED},
+                    InitCase{"hidden_without_log", "1", false, true, true, BST_CHECKED},
                     InitCase{"setting_2", "2", true, true, false, BST_UNCHECKED},
                     InitCase{"setting_text", "text", true, true, false, BST_UNCHECKED},
                     InitCase{"hidden_without_tray_host", "1", true, false, false, BST_CHECKED}),

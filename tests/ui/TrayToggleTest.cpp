@@ -1,5 +1,6 @@
 #include "tests/ui/MainWindowFixture.h"
 
+#include "platform/core/MemoryFault.h"
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/ScreenMetrics.h"
 #include "platform/gui/TrayHost.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -213,6 +215,72 @@ TEST_F(TrayToggleTest, TheMenusVersionItemShowsTheVersionBox) {
     });
     EXPECT_EQ(title, QStringLiteral("pironea"));
     EXPECT_EQ(text, QStringLiteral("ピロネア ver1.6.0.0"));
+}
+
+// However often the version box is asked for while it shows (menu events arriving in its own
+// modal loop), one box shows, brought to the front; once it is closed the next request shows
+// it again.
+TEST_F(TrayToggleTest, TheVersionBoxShowsOnceHoweverOftenAskedFor) {
+    int nMostAtOnce = 0;
+    int nOpened = 0;
+    int nTicksShown = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        int nShown = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            nShown += box && box->isVisible() ? 1 : 0;
+        }
+        nMostAtOnce = std::max(nMostAtOnce, nShown);
+        if (nShown == 0)
+            return;
+        nOpened += nTicksShown == 0 ? 1 : 0;
+        // Left open long enough for every request to arrive inside it.
+        if (++nTicksShown == 40) {
+            QApplication::activeModalWidget()->close();
+            nTicksShown = 0;
+        }
+    });
+    poll.start(5);
+    Run([&](CTestChildDlg& dlg) {
+        for (int i = 0; i < 3; ++i)
+            dlg.PostMessage(WM_COMMAND, ID_TRAY_VERSION, 0);
+        EXPECT_TRUE(WaitUntil([&] { return nOpened > 0 && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(nMostAtOnce, 1);
+        EXPECT_EQ(nOpened, 1);
+
+        dlg.PostMessage(WM_COMMAND, ID_TRAY_VERSION, 0);
+        EXPECT_TRUE(WaitUntil([&] { return nOpened == 2 && !QApplication::activeModalWidget(); }));
+    });
+}
+
+// Memory that runs out anywhere on the tray's paths (a tray host that appears, the window's
+// "TaskbarCreated", the icon added and its menu set) leaves the program running, on either kind
+// of tray; the next host that appears gets the icon back with its menu.
+TEST_F(TrayToggleTest, MemoryRunningOutOnTheTraysPathsIsContained) {
+    for (TrayProtocol protocol : {TrayProtocol::XEmbed, TrayProtocol::StatusNotifier}) {
+        OverrideTrayHosts(TrayHosts{protocol == TrayProtocol::XEmbed,
+                                    protocol == TrayProtocol::StatusNotifier, protocol});
+        Run([&](CTestChildDlg& dlg) {
+            TakeOverTheTimer(dlg);
+            int n = 1;
+            for (;; ++n) {
+                SCOPED_TRACE(n);
+                Shell_NotifyIcon(NIM_DELETE, &dlg.m_nid); // the host went away with it
+                MemoryFault::FailNthAllocation(n);
+                DesktopSession::AnnounceTrayHost();
+                const bool bFailed = !MemoryFault::NthAllocationPending();
+                MemoryFault::Disarm();
+                if (!bFailed)
+                    break;
+                DesktopSession::AnnounceTrayHost();
+                ASSERT_NE(IconOf(dlg), nullptr);
+                EXPECT_EQ(IconOf(dlg)->HostMenu() != nullptr,
+                          protocol == TrayProtocol::StatusNotifier);
+            }
+            EXPECT_GT(n, 3); // the icon, the menu and its texts were each made to fail
+        });
+    }
 }
 
 // The menu's exit item ends the program with IDOK, without showing the hidden window, and the

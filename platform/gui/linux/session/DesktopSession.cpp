@@ -1,6 +1,7 @@
 #include "platform/gui/linux/session/DesktopSession.h"
 
 #include "platform/app/AfxMessageBox.h"
+#include "platform/core/Exceptions.h"
 #include "platform/gui/CWnd.h"
 #include "platform/gui/TrayHost.h"
 #include "platform/gui/WinUser.h"
@@ -11,15 +12,18 @@
 #include "platform/gui/linux/x11/WindowHints.h"
 #include "platform/thread/Messages.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QMessageBox>
+
+#include <new>
 
 DesktopSession::DesktopSession(int& argc, char** argv)
     : m_app(std::make_unique<GuiApplication>(argc, argv)), m_pump(std::make_unique<UiQueuePump>()),
       m_watcher(std::make_unique<TrayHostWatcher>(QDBusConnection::sessionBus(),
                                                   &DesktopSession::AnnounceTrayHost,
                                                   &DesktopSession::AnnounceTrayHostGone)) {
-    AfxSetMessageBoxShow(&ShowExclamationBox);
+    AfxSetMessageBoxShow(&ShowExclamationBox, &RaiseExclamationBox);
 }
 
 DesktopSession::~DesktopSession() {
@@ -27,13 +31,22 @@ DesktopSession::~DesktopSession() {
 }
 
 void DesktopSession::AnnounceTrayHost() {
-    RefreshSkipTaskbarMarks();
-    CWnd::SendToAllWindows(RegisterWindowMessage("TaskbarCreated"));
+    Announce("TaskbarCreated");
 }
 
 void DesktopSession::AnnounceTrayHostGone() {
-    RefreshSkipTaskbarMarks();
-    CWnd::SendToAllWindows(RegisterWindowMessage(TRAY_HOST_GONE_MESSAGE));
+    Announce(TRAY_HOST_GONE_MESSAGE);
+}
+
+// Told from Qt's event loop, where nothing else would catch memory that runs out: the windows
+// not yet told hear of the next change.
+void DesktopSession::Announce(const char* message) {
+    try {
+        RefreshSkipTaskbarMarks();
+        CWnd::SendToAllWindows(RegisterWindowMessage(message));
+    } catch (const CMemoryException&) {
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 int ShowExclamationBox(const char* text, const char* caption) {
@@ -42,4 +55,16 @@ int ShowExclamationBox(const char* text, const char* caption) {
     MarkSkipTaskbar(box);
     box.exec();
     return IDOK;
+}
+
+void RaiseExclamationBox(const char* text, const char* caption) {
+    const QString shown = QtText::FromCp932Lines(text ? text : "");
+    const QString title = QtText::FromCp932(caption ? caption : "");
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box && box->isVisible() && box->text() == shown && box->windowTitle() == title) {
+            box->raise();
+            box->activateWindow();
+        }
+    }
 }

@@ -10,6 +10,8 @@ class UiQueuePump;
 // Texts are CP932. Returns IDOK when the box closes. Events go on being handled meanwhile.
 // The session shows the program's message boxes with it.
 int ShowExclamationBox(const char* text, const char* caption);
+// Brings the box showing with these texts to the front.
+void RaiseExclamationBox(const char* text, const char* caption);
 
 // The desktop side of the framework for the process: Qt's application object, the window queue
 // fed into its event loop, the message boxes, and each tray host that appears announced to
@@ -30,6 +32,8 @@ public:
     static void AnnounceTrayHostGone();
 
 private:
+    static void Announce(const char* message);
+
     std::unique_ptr<GuiApplication> m_app;
     std::unique_ptr<UiQueuePump> m_pump;
     std::unique_ptr<TrayHostWatcher> m_watcher;

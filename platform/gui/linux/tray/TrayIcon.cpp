@@ -5,6 +5,7 @@
 #include "platform/gui/WinUser.h"
 #include "platform/gui/linux/dialog/IconLoader.h"
 #include "platform/gui/linux/session/QtText.h"
+#include "platform/gui/linux/tray/DesktopNotification.h"
 #include "platform/gui/linux/x11/X11Connection.h"
 #include "platform/thread/Messages.h"
 
@@ -50,6 +51,9 @@ TrayIcon::TrayIcon(HICON icon, Notify notify) : m_notify(std::move(notify)) {
                      [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
     QObject::connect(m_icon.get(), &QSystemTrayIcon::messageClicked, &m_receiver,
                      [this] { BalloonClicked(); });
+    if (m_protocol == TrayProtocol::StatusNotifier)
+        m_notification = std::make_unique<DesktopNotification>(QDBusConnection::sessionBus(),
+                                                               [this] { BalloonClicked(); });
     m_icon->show();
     // The dock request goes out at once, so the tray embeds the icon while the window is
     // still being filled instead of after it.
@@ -98,6 +102,10 @@ void TrayIcon::SetToolTip(std::string_view cp932) {
 void TrayIcon::ShowBalloon(std::string_view title, std::string_view text, UINT timeoutMs) {
     if (!m_icon || text.empty())
         return;
+    if (m_notification) {
+        m_notification->Show(Shown(title, kBalloonTitleBytes), Shown(text, kBalloonTextBytes));
+        return;
+    }
     m_icon->showMessage(Shown(title, kBalloonTitleBytes), Shown(text, kBalloonTextBytes),
                         QSystemTrayIcon::NoIcon, static_cast<int>(timeoutMs));
 }

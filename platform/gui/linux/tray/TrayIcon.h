@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+class DesktopNotification;
+
 // One icon in the desktop's tray. Texts are CP932 and cut to the sizes of the shell's
 // fields, never inside a character. Presses and balloon clicks are reported with the codes a
 // tray icon sends to its window: WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
@@ -41,7 +43,9 @@ public:
 
     void SetIcon(HICON icon);
     void SetToolTip(std::string_view cp932);
-    // Each call shows a new balloon without an icon of its own; an empty text shows none.
+    // Each call shows a new balloon without an icon of its own; an empty text shows none. On a
+    // tray whose host is on the bus it is a desktop notification, which lasts as long as the
+    // desktop's own, whatever `timeoutMs` asks, as Windows' balloons do.
     void ShowBalloon(std::string_view title, std::string_view text, UINT timeoutMs);
     // On a tray whose host draws the menu, the host shows these items in place of the right
     // button's press, and a chosen one runs `command` with its id. XEmbed trays report the
@@ -66,6 +70,8 @@ private:
     // The menu outlives the icon, which holds Qt's exported copy of it.
     std::unique_ptr<QMenu> m_hostMenu;
     std::unique_ptr<QSystemTrayIcon> m_icon;
+    // Null unless the host is on the bus.
+    std::unique_ptr<DesktopNotification> m_notification;
     TrayProtocol m_protocol = TrayProtocol::XEmbed;
     Notify m_notify;
     bool m_bBalloonClickPending = false;
