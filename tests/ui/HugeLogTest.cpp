@@ -68,8 +68,8 @@ void PrintTo(const HugeLogCase& c, std::ostream* os) {
 
 // One line of 64 MB.
 void WriteLongLine(const std::string& path) {
-    std::ofstream(path, std::ios::binary) << kFirstLine.substr(0, 21) << std::string(64 << 20, 'x')
-                                          << "\r\n";
+    std::ofstream(path, std::ios::binary)
+        << kFirstLine.substr(0, 21) << std::string(64 << 20, 'x') << "\r\n";
 }
 
 // A line, then 2 GB of zero bytes that take no room on the disk.
