@@ -16,3 +16,6 @@ inline constexpr char SECOND_START_MESSAGE[] = "PironeaSecondStart";
 // named after it for the message. Windows: a mutex named after the folder, and a registered
 // window message named after it, broadcast.
 bool HoldFolder(const std::string& folder);
+
+// What a second start sets off in the first copy: SECOND_START_MESSAGE to every window.
+void AnnounceSecondStart();

@@ -1,8 +1,5 @@
 #include "platform/gui/SingleInstance.h"
 
-#include "platform/gui/CWnd.h"
-#include "platform/thread/Messages.h"
-
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -29,8 +26,8 @@ struct FolderAddress {
 FolderAddress AddressOf(const struct stat& folder) {
     FolderAddress result;
     result.address.sun_family = AF_UNIX;
-    const std::string name = "pironea/" + std::to_string(folder.st_dev) + "/" +
-                             std::to_string(folder.st_ino);
+    const std::string name =
+        "pironea/" + std::to_string(folder.st_dev) + "/" + std::to_string(folder.st_ino);
     std::memcpy(result.address.sun_path + 1, name.data(), name.size());
     result.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
     return result;
@@ -55,7 +52,7 @@ void AnswerSecondStarts(int listener) {
         ::close(connection);
     }
     if (asked)
-        CWnd::SendToAllWindows(RegisterWindowMessage(SECOND_START_MESSAGE));
+        AnnounceSecondStart();
 }
 
 // A copy that cannot listen runs all the same; a second start then only ends.
@@ -93,7 +90,8 @@ void AskFirstCopy(const FolderAddress& folder) {
 
 bool HoldFolder(const std::string& folder) {
     // Open for as long as the process runs: the lock goes with it, also at a crash.
-    const int held = folder.empty() ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int held =
+        folder.empty() ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (held < 0)
         return true;
     struct stat status;
