@@ -15,8 +15,8 @@ namespace {
 
 constexpr UINT kWindowId = 710;
 constexpr UINT_PTR kGiveUp = 1;
-constexpr DialogTemplate kWindow{kWindowId, WS_POPUP | WS_CAPTION, 0, 0, 0, 100, 40, "first",
-                                 DialogFont{"MS Shell Dlg", 9}, {}};
+constexpr DialogTemplate kWindow{kWindowId, WS_POPUP | WS_CAPTION,         0, 0, 0, 100, 40,
+                                 "first",   DialogFont{"MS Shell Dlg", 9}, {}};
 constexpr const DialogTemplate* kDialogs[] = {&kWindow};
 const ResourceModule kModule{kDialogs, {}, {}, {}};
 
