@@ -152,6 +152,7 @@ e2e_keep_program_files
 
 second_start_case() {
     local first_dir=$E2E_PROGRAM_DIR first_pid lines status
+    e2e_set_mode page
     lines=$(e2e_log_lines)
     printf '[FRAME]\r\nFIRSTHIDEWINDOW=1\r\n' >"$first_dir/appini.ini"
     e2e_launch_program
