@@ -1,6 +1,7 @@
 #include "records/CChangeHistory.h"
 
 #include "platform/app/CWinApp.h"
+#include "platform/core/Cp932.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/CStdioFile.h"
 #include "platform/files/CTime.h"
@@ -62,29 +63,39 @@ struct TakenLines {
     bool linesLeft = false;
 };
 
-// Whether any line that would be taken is left before the end of the file.
+// Whether any line that would be taken is left in what may be read, or the read limit left
+// part of the file unread. Only a line's first bytes tell whether it would be taken.
 bool TakenLineLeft(CStdioFile& file) {
     CString line;
-    while (file.ReadString(line)) {
+    while (file.ReadString(line, kShortText + 1)) {
         if (IsTaken(line.View()))
             return true;
     }
-    return false;
+    return file.StoppedAtLimit();
 }
 
-// At most 4097 reads; each line is cut at its first CR or LF and skipped when short.
+// At most 4097 reads; each line is cut at its first CR or LF, skipped when short, and cut to
+// MAX_LOG_LINE_BYTES when longer.
 TakenLines TakeLines(CStdioFile& file) {
     TakenLines taken;
     try {
         CString line;
         int reads = 0;
-        for (; reads <= MAX_HISTORY_LINES && file.ReadString(line); ++reads) {
-            if (!IsTaken(line.View()))
+        bool cut = false;
+        for (; reads <= MAX_HISTORY_LINES && file.ReadString(line, MAX_LOG_LINE_BYTES + 1);
+             ++reads) {
+            std::string_view part = TakenPart(line.View());
+            if (part.size() > MAX_LOG_LINE_BYTES) {
+                part = part.substr(0, Cp932::BoundaryAtMost(part, MAX_LOG_LINE_BYTES));
+                cut = true;
+            }
+            if (static_cast<int>(part.size()) <= kShortText)
                 continue;
-            taken.text.append(TakenPart(line.View())).append("\r\n");
+            taken.text.append(part).append("\r\n");
             ++taken.count;
         }
-        taken.linesLeft = reads > MAX_HISTORY_LINES && TakenLineLeft(file);
+        taken.linesLeft =
+            cut || (reads > MAX_HISTORY_LINES ? TakenLineLeft(file) : file.StoppedAtLimit());
     } catch (const CFileException&) {
         taken.linesLeft = true;
     } catch (const std::bad_alloc&) {
@@ -125,6 +136,7 @@ BOOL CChangeHistory::LoadHistory(CString& text) {
     }
     // Kept until the whole file is read, whatever ends the reading early.
     m_bKeepLogBeforeSave = true;
+    file.SetReadLimit(MAX_LOG_READ_BYTES);
     TakenLines taken = TakeLines(file);
     file.Close();
     text = CString(taken.text);

@@ -57,6 +57,7 @@ protected:
     void MoveOffScreen();
     void OnTrayNotify(LPARAM lParam);
     void OnTrayHostGone();
+    void OnSecondStart();
 
     CButton m_btnCheck;
     CString m_strSourceURL;
@@ -74,6 +75,9 @@ protected:
     // The number of the desktop's message that its last tray host went away; 0 until
     // registered.
     static UINT s_uTrayHostGone;
+    // The number of the message of a second start from the program's folder; 0 until
+    // registered.
+    static UINT s_uSecondStart;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -5,6 +5,7 @@
 #include "platform/gui/CMenu.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/ScreenMetrics.h"
+#include "platform/gui/SingleInstance.h"
 #include "platform/gui/TrayHost.h"
 #include "platform/thread/Messages.h"
 #include "res/Resource.h"
@@ -41,6 +42,7 @@ RECT PlaceInSight(CWnd& wnd, int cx, int cy) {
 
 UINT CChildDlg::s_uTaskbarCreated = 0;
 UINT CChildDlg::s_uTrayHostGone = 0;
+UINT CChildDlg::s_uSecondStart = 0;
 
 // The first add shows no balloon; every later add or modify carries the balloon fields.
 void CChildDlg::InitTrayIcon() {
@@ -92,6 +94,7 @@ LRESULT CChildDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
         s_uTaskbarCreated = RegisterWindowMessage("TaskbarCreated");
         s_uTrayHostGone = RegisterWindowMessage(TRAY_HOST_GONE_MESSAGE);
+        s_uSecondStart = RegisterWindowMessage(SECOND_START_MESSAGE);
     } else if (message == WM_TRAYICON) {
         OnTrayNotify(lParam);
     } else if (s_uTaskbarCreated != 0 && message == s_uTaskbarCreated) {
@@ -101,8 +104,21 @@ LRESULT CChildDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         AddTrayIcon();
     } else if (s_uTrayHostGone != 0 && message == s_uTrayHostGone) {
         OnTrayHostGone();
+    } else if (s_uSecondStart != 0 && message == s_uSecondStart) {
+        OnSecondStart();
     }
     return CDialog::WindowProc(message, wParam, lParam);
+}
+
+// The program started again from this folder: the window comes forward as a left press on the
+// icon brings it from out of sight; a window in sight is raised, never hidden.
+void CChildDlg::OnSecondStart() {
+    if (IsIconic())
+        m_nWindowState = WINDOW_HIDDEN;
+    if (m_nWindowState == WINDOW_HIDDEN)
+        ToggleWindow();
+    else
+        SetForegroundWindow();
 }
 
 void CChildDlg::OnTrayNotify(LPARAM lParam) {

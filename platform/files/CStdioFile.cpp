@@ -2,6 +2,7 @@
 
 #include "platform/files/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -15,42 +16,62 @@ BOOL CStdioFile::Open(const char* path, CFileException* error) {
     return FALSE;
 }
 
-BOOL CStdioFile::ReadString(CString& line) {
-    // Bytes of the line already searched for its LF, so a long line is scanned once.
-    std::size_t scanned = 0;
-    std::size_t end;
-    while ((end = m_buffer.find('\n', m_pos + scanned)) == std::string::npos) {
-        scanned = m_buffer.size() - m_pos;
-        if (!ReadChunk()) {
-            if (m_pos == m_buffer.size())
-                return FALSE;
-            end = m_buffer.size();
-            break;
+BOOL CStdioFile::ReadString(CString& line, std::size_t maxLength) {
+    std::string kept;
+    bool started = false;
+    try {
+        for (;;) {
+            if (m_pos == m_buffer.size() && !ReadChunk())
+                break;
+            started = true;
+            std::string_view rest = std::string_view(m_buffer).substr(m_pos);
+            std::size_t lf = rest.find('\n');
+            std::string_view part = rest.substr(0, lf);
+            kept.append(part.substr(0, maxLength - std::min(maxLength, kept.size())));
+            if (lf != std::string_view::npos) {
+                m_pos += lf + 1;
+                break;
+            }
+            m_pos = m_buffer.size();
         }
+        if (started)
+            line = CString(kept);
+    } catch (const std::bad_alloc&) {
+        throw CMemoryException();
     }
-    line = CString(std::string_view(m_buffer).substr(m_pos, end - m_pos));
-    m_pos = end < m_buffer.size() ? end + 1 : end;
-    return TRUE;
+    return started ? TRUE : FALSE;
 }
 
 void CStdioFile::Close() {
     m_file.Close();
     m_buffer.clear();
     m_pos = 0;
+    m_nRead = 0;
+    m_bStoppedAtLimit = false;
 }
 
 bool CStdioFile::ReadChunk() {
     constexpr std::size_t kChunk = 64 * 1024;
-    m_buffer.erase(0, m_pos);
     m_pos = 0;
-    std::size_t kept = m_buffer.size();
-    try {
-        m_buffer.resize(kept + kChunk);
-    } catch (const std::bad_alloc&) {
-        throw CMemoryException();
+    m_buffer.clear();
+    if (m_nRead >= m_nReadLimit) {
+        m_bStoppedAtLimit = m_bStoppedAtLimit || MoreBeyondLimit();
+        return false;
     }
-    long got = m_file.ReadSome(m_buffer.data() + kept, kChunk);
-    m_buffer.resize(kept + static_cast<std::size_t>(got > 0 ? got : 0));
+    const std::size_t size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, m_nReadLimit - m_nRead));
+    m_buffer.resize(size);
+    long got = m_file.ReadSome(m_buffer.data(), size);
+    m_buffer.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    if (got < 0)
+        throw CFileException(errno);
+    m_nRead += static_cast<std::uint64_t>(got);
+    return got > 0;
+}
+
+bool CStdioFile::MoreBeyondLimit() {
+    char byte;
+    long got = m_file.ReadSome(&byte, 1);
     if (got < 0)
         throw CFileException(errno);
     return got > 0;

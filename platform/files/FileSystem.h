@@ -15,9 +15,10 @@ bool FileExists(const char* path);
 // errno set (EINVAL for something that is not a regular file, such as a directory or FIFO).
 FileDescriptor OpenForReading(const char* path);
 
-// The whole content of a file. 0 on success, otherwise the errno of the failure (ENOENT when
-// the file is absent); `bytes` is then empty.
-int ReadFileBytes(const char* path, std::string& bytes);
+// The whole content of a file of at most `maxBytes` bytes. 0 on success, otherwise the errno of
+// the failure (ENOENT when the file is absent, EFBIG when it holds more); `bytes` is then
+// empty.
+int ReadFileBytes(const char* path, std::string& bytes, std::size_t maxBytes);
 
 // Replaces the content of `path` (following symbolic links, to a target that may not exist
 // yet) with `bytes`, or creates the file. Where the result is the same file (its owner, group

@@ -2,9 +2,14 @@
 
 #include "platform/core/WinDef.h"
 
+#include <cstddef>
+
 // INI files as the private-profile functions keep them: "[section]" lines, each followed by
 // its "key=value" lines. Names match without regard to ASCII case, and spaces and tabs around
 // names and values do not count. CR LF and LF line ends read alike; written lines end in CR LF.
+// A file larger than MAX_PROFILE_BYTES is neither read nor written: it reads as missing and
+// every write fails, leaving it as it is.
+inline constexpr std::size_t MAX_PROFILE_BYTES = std::size_t{1} << 20;
 
 // The value of a key read as an integer: an optional sign and the leading decimal digits
 // (0 when there are none). `defaultValue` when the file, the section or the key is missing or

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <new>
 
-int ReadFileBytes(const char* path, std::string& bytes) {
+int ReadFileBytes(const char* path, std::string& bytes, std::size_t maxBytes) {
     bytes.clear();
     FileDescriptor file = OpenForReading(path);
     if (!file.IsOpen())
@@ -17,6 +17,10 @@ int ReadFileBytes(const char* path, std::string& bytes) {
             int error = errno;
             bytes.clear();
             return error;
+        }
+        if (static_cast<std::size_t>(got) > maxBytes - bytes.size()) {
+            bytes.clear();
+            return EFBIG;
         }
         try {
             bytes.append(chunk, static_cast<std::size_t>(got));

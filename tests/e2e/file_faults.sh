@@ -152,16 +152,23 @@ e2e_check "the program lives on" alive
 
 # ---------------------------------------------------------------------------------------------
 start_case "a log with one 10 MB line"
-{
+# log_with_long_line BYTES: the line holds its stamp and BYTES of x.
+log_with_long_line() {
     log_lines_text 3 4
     printf '2026/01/01 00:00:00 :'
-    head -c $((10 * 1024 * 1024)) /dev/zero | tr '\0' 'x'
+    head -c "$1" /dev/zero | tr '\0' 'x'
     printf '\r\n'
     log_lines_text 1 2
-} >"$OLD_LOG"
+}
+log_with_long_line $((10 * 1024 * 1024)) >"$OLD_LOG"
 cp "$OLD_LOG" "$(e2e_log_file)"
 launch
-expect_new_line_on_old_log
+# The history takes the line's first 4096 bytes; the whole log is kept beside it.
+log_with_long_line $((4096 - 21)) >"$E2E_WORK/cut-log"
+e2e_wait_until 60 "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
+e2e_check "the lines follow it, the long one cut to 4096 bytes" e2e_log_ends_with "$E2E_WORK/cut-log"
+e2e_check "iplogfile.txt.1 holds the whole old log" cmp -s "$(e2e_log_file).1" "$OLD_LOG"
+e2e_check "the program lives on" alive
 
 # ---------------------------------------------------------------------------------------------
 # The history takes the newest 4097 lines of a longer log and stays at 4097 lines: the first

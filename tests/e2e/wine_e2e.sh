@@ -141,4 +141,39 @@ e2e_check "the program ended well" test "$(cat "$E2E_PROGRAM_DIR/exit-code")" -e
 e2e_check "the log kept every line" e2e_log_ends_with "$SNAPSHOT"
 e2e_keep_program_files
 
+# ---------------------------------------------------------------------------------------------
+# A second start from the program's folder brings the running copy's window into sight and ends
+# with status 0, the log left to the first copy; a copy in another folder runs on its own.
+
+second_start_case() {
+    local first_dir=$E2E_PROGRAM_DIR first_pid lines status
+    e2e_set_mode page
+    lines=$(e2e_log_lines)
+    printf '[FRAME]\r\nFIRSTHIDEWINDOW=1\r\n' >"$first_dir/appini.ini"
+    e2e_launch_program
+    first_pid=$E2E_PROGRAM_PID
+    e2e_wait_until 90 "it records its first check" e2e_has_log_lines $((lines + 1))
+    e2e_check "started hidden, it shows no window" test -z "$(e2e_shown_windows "$first_pid")"
+    sleep 1 # the save is whole by now
+    note_log
+    (cd "$first_dir" && timeout 90 wine ./pironea.exe >>"$E2E_WORK/logs/second-start.out" 2>&1)
+    status=$?
+    e2e_check "a second start from the folder ends with status 0" test "$status" -eq 0
+    e2e_wait_window "$CAPTION" "$first_pid" 30
+    WINDOW=$E2E_WINDOW
+    e2e_wait_until 30 "it brings the first copy's window into sight" window_shown
+    e2e_screenshot "second-start"
+    e2e_check "the first copy lives on" kill -0 "$first_pid"
+    e2e_check "the log is the first copy's, as it was" cmp -s "$(e2e_log_file)" "$SNAPSHOT"
+
+    e2e_install_program "$E2E_WORK/unpacked/pironea.exe"
+    e2e_launch_program
+    e2e_wait_window "$CAPTION" "$E2E_PROGRAM_PID" 90
+    e2e_wait_until 60 "a copy in another folder runs and records its own first check" \
+        e2e_has_log_lines 1
+    e2e_check "beside the first" kill -0 "$first_pid"
+    e2e_stop_program
+}
+second_start_case
+
 e2e_done

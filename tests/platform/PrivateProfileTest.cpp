@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -98,6 +101,26 @@ TEST_F(PrivateProfile, UnreadableFileIsLeftAlone) {
     EXPECT_FALSE(Write("FRAME", "B", "2"));
     FileFault::Disarm();
     EXPECT_EQ(ReadBytes(m_file), "[FRAME]\r\nA=1\r\n");
+}
+
+// A settings file past the size that is read, even a sparse one of gigabytes, reads as
+// missing at once and is never rewritten; one at that size is still read and written.
+TEST_F(PrivateProfile, OversizedFileIsNeitherReadNorWritten) {
+    const std::string head = "[FRAME]\r\nA=1\r\n";
+    for (std::uint64_t size : {std::uint64_t{MAX_PROFILE_BYTES} + 1, std::uint64_t{2} << 30}) {
+        WriteBytes(m_file, head);
+        std::filesystem::resize_file(m_file, size);
+        EXPECT_EQ(Read("FRAME", "A"), 99) << size;
+        EXPECT_FALSE(Write("FRAME", "A", "2")) << size;
+        EXPECT_EQ(std::filesystem::file_size(m_file), size);
+        std::string start(head.size(), '\0');
+        std::ifstream(m_file, std::ios::binary).read(start.data(), static_cast<long>(start.size()));
+        EXPECT_EQ(start, head);
+        std::filesystem::remove(m_file);
+    }
+    WriteBytes(m_file, head + std::string(MAX_PROFILE_BYTES - head.size() - 2, ' ') + "\r\n");
+    EXPECT_EQ(Read("FRAME", "A"), 1);
+    EXPECT_TRUE(Write("FRAME", "A", "2"));
 }
 
 } // namespace

@@ -59,6 +59,17 @@ std::string LogLines(int first, int last) {
     return text;
 }
 
+// Lines "<n> log line" CR, then filler bytes to 8192 bytes with the LF: lines that no history
+// takes whole, though nothing of them is lost by the cut at the CR.
+std::string TailedLines(int first, int last) {
+    std::string text;
+    for (int n = first; n <= last; ++n) {
+        std::string head = std::to_string(n) + " log line\r";
+        text += head + std::string(8192 - head.size() - 1, 't') + "\n";
+    }
+    return text;
+}
+
 int CountLines(std::string_view text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -227,6 +238,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     true,
                     ""},
+        // A line longer than the reader takes is kept whole beside the log.
+        LongLogCase{
+            "LineLongerThanTaken",
+            LogLines(1, 1) + std::string(MAX_LOG_LINE_BYTES + 1, 'x') + "\n" + LogLines(2, 2),
+            {},
+            true,
+            LogLines(1, 1) + std::string(MAX_LOG_LINE_BYTES, 'x') + "\r\n" + LogLines(2, 2)},
+        // Cut at its CR within the length taken, a long line loses nothing that is not dropped
+        // anyway.
+        LongLogCase{"LongLineCutAtItsCr", TailedLines(1, 2), {}, false, LogLines(1, 2)},
+        // The reader stops at its byte limit, within a line: what it read is taken, and the
+        // whole log kept.
+        LongLogCase{"LogPastTheReadLimit",
+                    TailedLines(1, 3000),
+                    {},
+                    true,
+                    LogLines(1, static_cast<int>(MAX_LOG_READ_BYTES / 8192) + 1)},
         // Past the reads only lines that no history would take: nothing to keep.
         LongLogCase{"OnlyShortLinesPastTheReads",
                     LogLines(1, 4097) + "\r\n\n" + "abc\r\n" + "ab\rcdef\n",
@@ -295,8 +323,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"GarbageBytes",
                                std::string("\x00\x01\x83\x40\x7f\xff\x1f\t\x1b x", 11) + "\n",
                                std::string("\x00\x01\x83\x40\x7f\xff\x1f\t\x1b x\r\n", 13), 1},
+                      // Cut to its first bytes, never inside a character.
                       LoadCase{"HugeLine", std::string(10 << 20, '7') + "\n" + "next\n",
-                               std::string(10 << 20, '7') + "\r\nnext\r\n", 2}),
+                               std::string(MAX_LOG_LINE_BYTES, '7') + "\r\nnext\r\n", 2},
+                      LoadCase{"HugeLineCutBeforeACharacter",
+                               std::string(MAX_LOG_LINE_BYTES - 1, '7') + "\x83\x40" + "\n",
+                               std::string(MAX_LOG_LINE_BYTES - 1, '7') + "\r\n", 1}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // After a restart the log reads back to the same history, every line ending in CR LF. An old

@@ -148,7 +148,7 @@ std::string WithValue(std::string text, std::string_view section, std::string_vi
 UINT GetPrivateProfileIntA(const char* section, const char* key, int defaultValue,
                            const char* fileName) {
     std::string text;
-    if (!section || !key || !fileName || ReadFileBytes(fileName, text) != 0)
+    if (!section || !key || !fileName || ReadFileBytes(fileName, text, MAX_PROFILE_BYTES) != 0)
         return static_cast<UINT>(defaultValue);
     try {
         std::vector<Line> lines = SplitLines(text);
@@ -167,7 +167,7 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
     if (Unsafe(section, "\r\n]") || Unsafe(key, "\r\n=[") || Unsafe(value, "\r\n") || !fileName)
         return FALSE;
     std::string text;
-    int error = ReadFileBytes(fileName, text);
+    int error = ReadFileBytes(fileName, text, MAX_PROFILE_BYTES);
     // Only an absent file may start empty: one that cannot be read keeps what it holds.
     if (error != 0 && error != ENOENT)
         return FALSE;

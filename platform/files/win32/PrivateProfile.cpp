@@ -16,14 +16,15 @@ bool Unsafe(const char* text, std::string_view refused) {
 
 UINT GetPrivateProfileIntA(const char* section, const char* key, int defaultValue,
                            const char* fileName) {
-    if (!section || !key || !fileName)
+    if (!section || !key || !fileName || ProfileApi::LargerThan(fileName, MAX_PROFILE_BYTES))
         return static_cast<UINT>(defaultValue);
     return ProfileApi::GetInt(section, key, defaultValue, fileName);
 }
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName) {
-    if (Unsafe(section, "\r\n]") || Unsafe(key, "\r\n=[") || Unsafe(value, "\r\n") || !fileName)
+    if (Unsafe(section, "\r\n]") || Unsafe(key, "\r\n=[") || Unsafe(value, "\r\n") || !fileName ||
+        ProfileApi::LargerThan(fileName, MAX_PROFILE_BYTES))
         return FALSE;
     return ProfileApi::WriteString(section, key, value, fileName) ? TRUE : FALSE;
 }

@@ -11,3 +11,10 @@ bool ProfileApi::WriteString(const char* section, const char* key, const char* v
                              const char* fileName) {
     return ::WritePrivateProfileStringA(section, key, value, fileName) != FALSE;
 }
+
+bool ProfileApi::LargerThan(const char* fileName, unsigned long long bytes) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(fileName, GetFileExInfoStandard, &data))
+        return false;
+    return ((ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow) > bytes;
+}
