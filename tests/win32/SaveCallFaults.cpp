@@ -36,9 +36,6 @@ template <typename Pointer> Pointer System(const char* name) {
 DWORD Decide(Function function, const wchar_t* onto, std::wstring& vanishing, bool& removeReplaced,
              std::string& startUp) {
     std::lock_guard lock(g_mutex);
-    if (g_plan.failingEvery && function == g_plan.every &&
-        (g_plan.everyOnto.empty() || (onto && g_plan.everyOnto == onto)))
-        return g_plan.everyError;
     if (!g_plan.armed)
         return 0;
     ++g_plan.calls;
@@ -57,6 +54,9 @@ DWORD Decide(Function function, const wchar_t* onto, std::wstring& vanishing, bo
     if (now) {
         g_plan.failing = g_plan.sticky;
         g_plan.failed = function;
+    } else if (g_plan.failingEvery && function == g_plan.every &&
+               (g_plan.everyOnto.empty() || (onto && g_plan.everyOnto == onto))) {
+        return g_plan.everyError;
     } else if (!(g_plan.failing && g_plan.failed == function)) {
         return 0;
     }

@@ -22,8 +22,8 @@ enum class Call { kCreate, kFlush, kReplace, kMove, kDelete };
 // the same function fails as well. ReplaceFileW failing with ERROR_UNABLE_TO_MOVE_REPLACEMENT
 // removes its target first, as the system's does when no backup name is given.
 void Arm(const std::string& target, int step, DWORD error, bool sticky);
-// Besides, until the next Arm or Disarm, every call of `call` fails with `error`; only those
-// on `onto` (the file replaced, moved onto or removed) when it is not empty, as a name still
+// Once armed, until the next Arm or Disarm, every other call of `call` fails with `error`; only
+// those on `onto` (the file replaced, moved onto or removed) when it is not empty, as a name still
 // held by a removed file refuses a new one.
 void FailEvery(Call call, DWORD error, const std::string& onto = {});
 void Disarm();
