@@ -30,8 +30,7 @@ bool SameBytes(FileDescriptor& a, FileDescriptor& b) {
     for (;;) {
         const long gotA = ReadFull(a, pieceA, sizeof pieceA);
         const long gotB = ReadFull(b, pieceB, sizeof pieceB);
-        if (gotA < 0 || gotA != gotB ||
-            std::memcmp(pieceA, pieceB, static_cast<std::size_t>(gotA)))
+        if (gotA < 0 || gotA != gotB || std::memcmp(pieceA, pieceB, static_cast<std::size_t>(gotA)))
             return false;
         if (gotA == 0)
             return true;
