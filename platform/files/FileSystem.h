@@ -20,29 +20,40 @@ FileDescriptor OpenForReading(const char* path);
 // empty.
 int ReadFileBytes(const char* path, std::string& bytes, std::size_t maxBytes);
 
-// Replaces the content of `path` (following symbolic links, to a target that may not exist
-// yet) with `bytes`, or creates the file. Where the result is the same file (its owner, group
-// and mode given to the new one, a single name, no ACL or other extended attribute), the new
-// content goes to a temporary file beside the target, reaches the disk, and only then takes
-// the target's name. Otherwise (another link, an attribute, a folder that takes no new file,
-// an owner that cannot be given back) the file is written in place, after the bytes it
-// overwrites have been kept past its end with room reserved for all of it; cutting it to the
-// new length drops them. Either way a failure at any point leaves the old content whole (in
-// place, when even writing the kept bytes back fails, once RemoveStaleTemporaries has run),
-// and a stop at any point leaves the old or the new content once RemoveStaleTemporaries has
-// run.
+// Replaces the content of `path` with `bytes`, or creates the file; links are followed, on
+// Linux to a target that may not exist yet. Where the result is the same file (Linux: its
+// owner, group and mode given to the new one, a single name, no ACL or other extended
+// attribute; Windows: a single name and no link, the system giving the new file the old one's
+// attributes and security), the new content goes to a temporary file beside the target
+// (TemporaryNames.h), reaches the disk, and only then takes the target's name; on Windows a
+// target that another program holds for a moment is tried again for about a second.
+// Otherwise (another link, an attribute, a folder that takes no new file, an owner that cannot
+// be given back) the file is written in place behind a journal: Linux first keeps the bytes it
+// overwrites past the file's end, with room reserved for all of it, and cutting the file to
+// the new length drops them; Windows first writes the new content whole to `<path>.redo`.
+// Either way a failure at any point leaves the old content whole (on Linux in place, when even
+// writing the kept bytes back fails, once RemoveStaleTemporaries has run), and a stop at any
+// point leaves the old or the new content once RemoveStaleTemporaries has run. Where Windows
+// has removed the target already and the new content cannot take its name, the save fails and
+// that content becomes the journal, or at worst stays under its temporary name: either way
+// never removed.
 // A target or directory that grants write access to nobody counts as read-only, even for the
 // superuser: a read-only target fails, a read-only directory is written in place. Only
 // regular files are replaced.
 bool ReplaceFileContent(const char* path, std::string_view bytes);
 
-// What a save of `path` that its process did not finish left, such as at a crash, undone
-// before the file is read: an overwrite in place is rolled back, and the temporary files of
-// the saves and copies of `path` that no process still writes go.
+// What a save of `path` that its process did not finish left, such as at a crash, settled
+// before the file is read: an overwrite in place is rolled back (Linux) or finished from its
+// journal, which also puts back a target that is gone (Windows); and the temporary files of
+// the saves and copies of `path` that no process still writes go, on Windows only while `path`
+// exists, for without it one may hold its only copy. Files that merely look like temporaries
+// stay.
 void RemoveStaleTemporaries(const char* path);
 
 // Keeps a copy of the file at `path` beside it, under the first free name of `<path>.1` to
 // `<path>.999`: no existing name is ever taken over. A file that a numbered copy already holds
-// byte for byte is not copied again. The copy is readable by no one who may not read the
-// file. True once the copy has reached the disk; on any failure no copy is left.
+// byte for byte is not copied again. The copy is written under a temporary name and takes its
+// number only once whole on the disk, so no stop leaves a partial numbered copy. On Linux it is
+// readable by no one who may not read the file; on Windows it takes the access its folder
+// gives a new file. True once the copy has reached the disk; on any failure no copy is left.
 bool KeepNumberedCopy(const char* path);

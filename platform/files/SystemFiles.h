@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/FileDescriptor.h"
+
 #include <string>
 #include <string_view>
 
@@ -10,7 +12,11 @@ namespace SystemFiles {
 
 bool ReplaceFileContent(const char* path, std::string_view bytes);
 void RemoveStaleTemporaries(const char* path);
+// Writes a new numbered copy; WholeFiles checks first that none holds the same bytes.
 bool KeepNumberedCopy(const char* path);
+// A numbered copy that may hold the log's bytes: a regular file reached through no link, open
+// for reading. Not open otherwise.
+FileDescriptor OpenKeptCopy(const std::string& name);
 // Empty when the system cannot tell.
 std::string ExecutablePath();
 

@@ -1,4 +1,5 @@
 #include "platform/files/FileSystem.h"
+#include "platform/files/NumberedCopies.h"
 #include "platform/files/SystemFiles.h"
 
 #include <new>
@@ -21,7 +22,7 @@ void RemoveStaleTemporaries(const char* path) {
 
 bool KeepNumberedCopy(const char* path) {
     try {
-        return SystemFiles::KeepNumberedCopy(path);
+        return path && *path && (AlreadyKept(path) || SystemFiles::KeepNumberedCopy(path));
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -2,13 +2,17 @@
 #include "platform/files/FileFault.h"
 #include "platform/files/FileSystem.h"
 #include "tests/support/TempDir.h"
+#include "tests/win32/SaveCallFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The whole-file operations on Windows' own calls: what the Linux suites check through tmpfs,
 // other users and POSIX links, here through read-only attributes, hard links and processes.
@@ -16,7 +20,10 @@ namespace {
 
 class WindowsFiles : public ::testing::Test {
 protected:
-    void TearDown() override { FileFault::Disarm(); }
+    void TearDown() override {
+        FileFault::Disarm();
+        SaveCallFaults::Disarm();
+    }
 
     bool Save(std::string_view bytes) const { return ReplaceFileContent(m_file.c_str(), bytes); }
     std::string Copy(int number) const { return m_file + "." + std::to_string(number); }
@@ -97,16 +104,74 @@ TEST_F(WindowsFiles, TargetHeldThroughoutFailsWithTheOldContentWhole) {
     EXPECT_EQ(EntryCount(m_dir.Root()), 1u);
 }
 
-// Process ids are multiples of four on Windows: 3 never names a living process.
-TEST_F(WindowsFiles, StaleTemporariesGoAndLivingOnesStay) {
-    WriteBytes(m_file, "log");
-    const std::string stale = m_file + ".3.tmp";
-    const std::string living = m_file + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
-    WriteBytes(stale, "x");
-    WriteBytes(living, "x");
+std::string TemporaryName(const std::string& target, char digit) {
+    return target + "." + std::string(32, digit) + ".tmp";
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Only the program's own form goes, and only once nothing holds it: a user's file that looks
+// alike stays, and so does any while the log is absent, for it may hold the log's only copy.
+TEST_F(WindowsFiles, OnlyAbandonedTemporariesGo) {
+    const std::string abandoned = TemporaryName(m_file, 'a');
+    const std::string written = TemporaryName(m_file, 'b');
+    const std::vector<std::string> alike = {
+        m_file + ".3.tmp", m_file + "." + std::to_string(GetCurrentProcessId()) + ".tmp",
+        TemporaryName(m_file, 'E'), TemporaryName(m_file, 'c') + ".old",
+        m_file + "." + std::string(31, 'd') + ".tmp"};
+    for (const std::string& name : alike)
+        WriteBytes(name, "user's");
+    WriteBytes(abandoned, "x");
+    WriteBytes(written, "x");
+    // A writer shares its file with nobody who would delete it.
+    HANDLE writer = CreateFileA(written.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     RemoveStaleTemporaries(m_file.c_str());
-    EXPECT_FALSE(FileExists(stale.c_str()));
-    EXPECT_TRUE(FileExists(living.c_str()));
+    EXPECT_TRUE(FileExists(abandoned.c_str()));
+    WriteBytes(m_file, "log");
+    RemoveStaleTemporaries(m_file.c_str());
+    CloseHandle(writer);
+    EXPECT_FALSE(FileExists(abandoned.c_str()));
+    EXPECT_TRUE(FileExists(written.c_str()));
+    for (const std::string& name : alike)
+        EXPECT_EQ(ReadBytes(name), "user's") << name;
+}
+
+// Another copy of the program starting while the save writes its temporary file.
+TEST_F(WindowsFiles, SavesTemporaryOutlivesAStartUpWhileItIsWritten) {
+    WriteBytes(m_file, "old");
+    // The calls of this save: the log's query, the temporary's creation, then its flush.
+    SaveCallFaults::Arm(m_file, 3, SaveCallFaults::kStartUpRuns, false);
+    EXPECT_TRUE(Save("new"));
+    SaveCallFaults::Disarm();
+    EXPECT_EQ(ReadBytes(m_file), "new");
+    EXPECT_EQ(Entries(m_dir.Root()), std::vector<std::string>{"iplogfile.txt"});
+}
+
+// The system removed the log and the new content's name cannot be given back, not even as the
+// journal: that file, whole, is the only copy, and no start removes it.
+TEST_F(WindowsFiles, StrandedNewContentIsKeptWhenTheLogIsGone) {
+    WriteBytes(m_file, "old");
+    // The log's query, the temporary's creation, its flush, then the replacement.
+    SaveCallFaults::Arm(m_file, 4, ERROR_UNABLE_TO_MOVE_REPLACEMENT, false);
+    SaveCallFaults::FailEvery(SaveCallFaults::Call::kMove, ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(Save("new"));
+    SaveCallFaults::Disarm();
+    RemoveStaleTemporaries(m_file.c_str());
+    const std::vector<std::string> left = Entries(m_dir.Root());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(ReadBytes(m_dir.Path(left[0])), "new");
+    // The next save puts the log back, and the start after it tidies up.
+    EXPECT_TRUE(Save("newer"));
+    RemoveStaleTemporaries(m_file.c_str());
+    EXPECT_EQ(Entries(m_dir.Root()), std::vector<std::string>{"iplogfile.txt"});
 }
 
 TEST_F(WindowsFiles, NumberedCopyTakesTheFirstFreeNameAndNoOther) {
@@ -116,9 +181,38 @@ TEST_F(WindowsFiles, NumberedCopyTakesTheFirstFreeNameAndNoOther) {
     ASSERT_TRUE(KeepNumberedCopy(m_file.c_str()));
     EXPECT_EQ(ReadBytes(Copy(1)), "older copy");
     EXPECT_EQ(ReadBytes(Copy(3)), "log");
+    WriteBytes(m_file, "changed log");
     FileFault::FailWritesAfter(1);
     EXPECT_FALSE(KeepNumberedCopy(m_file.c_str()));
     EXPECT_FALSE(FileExists(Copy(4).c_str()));
+}
+
+// A log that stays too long and cannot be replaced is kept at its first start, not again at
+// every start after.
+TEST_F(WindowsFiles, NumberedCopyOfTheSameBytesIsKeptOnce) {
+    WriteBytes(m_file, "log");
+    ASSERT_TRUE(KeepNumberedCopy(m_file.c_str()));
+    ASSERT_TRUE(KeepNumberedCopy(m_file.c_str()));
+    WriteBytes(m_file, "changed log");
+    ASSERT_TRUE(KeepNumberedCopy(m_file.c_str()));
+    EXPECT_EQ(ReadBytes(Copy(1)), "log");
+    EXPECT_EQ(ReadBytes(Copy(2)), "changed log");
+    EXPECT_EQ(EntryCount(m_dir.Root()), 3u);
+}
+
+// A copy cut short whose process could not clean up, as at a crash, holds no number; the
+// start after removes what is left of it.
+TEST_F(WindowsFiles, NumberedCopyCutShortNeverTakesANumber) {
+    WriteBytes(m_file, std::string(10000, 'l'));
+    FileFault::FailWritesAfter(5000);
+    SaveCallFaults::Arm(m_file, 0, 0, false);
+    SaveCallFaults::FailEvery(SaveCallFaults::Call::kDelete, ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(KeepNumberedCopy(m_file.c_str()));
+    FileFault::Disarm();
+    SaveCallFaults::Disarm();
+    EXPECT_FALSE(FileExists(Copy(1).c_str()));
+    RemoveStaleTemporaries(m_file.c_str());
+    EXPECT_EQ(Entries(m_dir.Root()), std::vector<std::string>{"iplogfile.txt"});
 }
 
 TEST(WindowsPaths, ExecutablePathComesFromTheModule) {

@@ -1,10 +1,12 @@
 #include "tests/win32/SaveCallFaults.h"
 
+#include "platform/files/FileSystem.h"
+
 #include <mutex>
 
 namespace {
 
-enum class Function { kCreate, kFlush, kReplace, kMove, kDelete };
+using Function = SaveCallFaults::Call;
 
 struct Plan {
     std::wstring target;
@@ -16,6 +18,10 @@ struct Plan {
     int lastContentCall = 0;
     bool failing = false;
     Function failed = Function::kCreate;
+    bool failingEvery = false;
+    Function every = Function::kCreate;
+    DWORD everyError = 0;
+    std::wstring everyOnto;
 };
 
 std::mutex g_mutex;
@@ -27,7 +33,8 @@ template <typename Pointer> Pointer System(const char* name) {
 }
 
 // What the call is to do: 0 to pass through, otherwise the error to fail with.
-DWORD Decide(Function function, std::wstring& vanishing, bool& removeReplaced) {
+DWORD Decide(Function function, const wchar_t* onto, std::wstring& vanishing, bool& removeReplaced,
+             std::string& startUp) {
     std::lock_guard lock(g_mutex);
     if (!g_plan.armed)
         return 0;
@@ -40,9 +47,16 @@ DWORD Decide(Function function, std::wstring& vanishing, bool& removeReplaced) {
         vanishing = g_plan.target;
         return 0;
     }
+    if (now && g_plan.error == SaveCallFaults::kStartUpRuns) {
+        startUp.assign(g_plan.target.begin(), g_plan.target.end());
+        return 0;
+    }
     if (now) {
         g_plan.failing = g_plan.sticky;
         g_plan.failed = function;
+    } else if (g_plan.failingEvery && function == g_plan.every &&
+               (g_plan.everyOnto.empty() || (onto && g_plan.everyOnto == onto))) {
+        return g_plan.everyError;
     } else if (!(g_plan.failing && g_plan.failed == function)) {
         return 0;
     }
@@ -51,19 +65,23 @@ DWORD Decide(Function function, std::wstring& vanishing, bool& removeReplaced) {
     return g_plan.error;
 }
 
-// Runs `call` unless the plan fails it; then `failure` with the plan's error set.
+// Runs `call` unless the plan fails it; then `failure` with the plan's error set. `name` is
+// the file the call replaces, moves onto or removes.
 template <typename Result, typename Call>
-Result Run(Function function, Result failure, const wchar_t* replaced, Call call) {
+Result Run(Function function, Result failure, const wchar_t* name, Call call) {
     std::wstring vanishing;
     bool removeReplaced = false;
-    const DWORD error = Decide(function, vanishing, removeReplaced);
+    std::string startUp;
+    const DWORD error = Decide(function, name, vanishing, removeReplaced, startUp);
     static const auto deleteFile = System<decltype(&DeleteFileW)>("DeleteFileW");
     if (!vanishing.empty())
         deleteFile(vanishing.c_str());
+    if (!startUp.empty())
+        RemoveStaleTemporaries(startUp.c_str());
     if (error == 0)
         return call();
     if (removeReplaced)
-        deleteFile(replaced);
+        deleteFile(name);
     SetLastError(error);
     return failure;
 }
@@ -91,12 +109,12 @@ BOOL WINAPI FakeReplaceFileW(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR back
 
 BOOL WINAPI FakeMoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
     static const auto system = System<decltype(&MoveFileExW)>("MoveFileExW");
-    return Run(Function::kMove, FALSE, nullptr, [&] { return system(from, to, flags); });
+    return Run(Function::kMove, FALSE, to, [&] { return system(from, to, flags); });
 }
 
 BOOL WINAPI FakeDeleteFileW(LPCWSTR name) {
     static const auto system = System<decltype(&DeleteFileW)>("DeleteFileW");
-    return Run(Function::kDelete, FALSE, nullptr, [&] { return system(name); });
+    return Run(Function::kDelete, FALSE, name, [&] { return system(name); });
 }
 
 } // namespace
@@ -113,7 +131,20 @@ decltype(&DeleteFileW) __imp_DeleteFileW = FakeDeleteFileW;
 
 void SaveCallFaults::Arm(const std::string& target, int step, DWORD error, bool sticky) {
     std::lock_guard lock(g_mutex);
-    g_plan = Plan{std::wstring(target.begin(), target.end()), step, error, sticky, true};
+    g_plan = Plan{};
+    g_plan.target.assign(target.begin(), target.end());
+    g_plan.step = step;
+    g_plan.error = error;
+    g_plan.sticky = sticky;
+    g_plan.armed = true;
+}
+
+void SaveCallFaults::FailEvery(Call call, DWORD error, const std::string& onto) {
+    std::lock_guard lock(g_mutex);
+    g_plan.failingEvery = true;
+    g_plan.every = call;
+    g_plan.everyError = error;
+    g_plan.everyOnto.assign(onto.begin(), onto.end());
 }
 
 void SaveCallFaults::Disarm() {

@@ -32,6 +32,7 @@ const Outcome kOutcomes[] = {
     {"disk full", ERROR_DISK_FULL},
     {"I/O error", ERROR_IO_DEVICE},
     {"target vanishes", SaveCallFaults::kTargetVanishes},
+    {"another start-up runs", SaveCallFaults::kStartUpRuns},
 };
 
 struct Route {
@@ -124,6 +125,22 @@ TEST_F(SaveFailureTable, EveryOutcomeAtEveryStepLeavesTheOldOrTheNewLog) {
                                [&] { SaveCallFaults::Arm(m_log, step, outcome.error, sticky); },
                                vanishes && route.old));
                 }
+        // The removed log's name stays taken a while (by a handle without delete sharing): the
+        // new content, its only copy, is not lost with it.
+        for (int step = 1; step <= steps; ++step)
+            for (const bool sticky : {false, true})
+                record(route,
+                       "replacement not movable at call " + std::to_string(step) +
+                           (sticky ? " and after" : " once") + ", the log's name held",
+                       Check(
+                           route,
+                           [&] {
+                               SaveCallFaults::Arm(m_log, step, ERROR_UNABLE_TO_MOVE_REPLACEMENT,
+                                                   sticky);
+                               SaveCallFaults::FailEvery(SaveCallFaults::Call::kMove,
+                                                         ERROR_ACCESS_DENIED, m_log);
+                           },
+                           false));
         // An overwrite in place writes the content twice: beside the log, then over it.
         for (const std::size_t written : {std::size_t{0}, kNew.size() / 2, kNew.size() - 1,
                                           kNew.size() * 3 / 2, kNew.size() * 2 - 1})

@@ -2,11 +2,11 @@
 #include "platform/files/SystemFiles.h"
 
 #include "platform/files/Directories.h"
+#include "platform/files/NumberedCopies.h"
 #include "platform/files/linux/DiskSteps.h"
 #include "platform/files/linux/Temporaries.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -15,54 +15,7 @@
 
 namespace {
 
-constexpr int kLastCopyNumber = 999;
 constexpr char kAccessAcl[] = "system.posix_acl_access";
-
-std::string CopyName(const std::string& path, int number) {
-    return path + "." + std::to_string(number);
-}
-
-// Fills `buffer` but at the end of the file; the bytes read, or -1 on a fault.
-long ReadFull(FileDescriptor& file, char* buffer, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        long got = file.ReadSome(buffer + done, size - done);
-        if (got <= 0)
-            return got < 0 ? -1 : static_cast<long>(done);
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<long>(done);
-}
-
-bool SameBytes(FileDescriptor& a, FileDescriptor& b) {
-    if (::lseek(a.Get(), 0, SEEK_SET) != 0)
-        return false;
-    char pieceA[32 * 1024], pieceB[32 * 1024];
-    for (;;) {
-        long gotA = ReadFull(a, pieceA, sizeof pieceA);
-        long gotB = ReadFull(b, pieceB, sizeof pieceB);
-        if (gotA < 0 || gotA != gotB || std::memcmp(pieceA, pieceB, static_cast<std::size_t>(gotA)))
-            return false;
-        if (gotA == 0)
-            return true;
-    }
-}
-
-// A numbered copy of these very bytes lies beside the file: a log kept before, at an earlier
-// start, is not kept again.
-bool AlreadyKept(const std::string& path, FileDescriptor& source, const struct stat& status) {
-    for (int number = 1; number <= kLastCopyNumber; ++number) {
-        std::string name = CopyName(path, number);
-        struct stat copyStatus;
-        if (::lstat(name.c_str(), &copyStatus) != 0 || !S_ISREG(copyStatus.st_mode) ||
-            copyStatus.st_size != status.st_size)
-            continue;
-        FileDescriptor copy = OpenForReading(name.c_str());
-        if (copy.IsOpen() && SameBytes(source, copy))
-            return true;
-    }
-    return false;
-}
 
 // The file's ACL given to the copy, or an ACL that the folder gave it taken away.
 bool SameAcl(int source, int copy) {
@@ -92,22 +45,16 @@ bool NarrowAccess(int copy, int source, const struct stat& status) {
     return ::fchmod(copy, mode) == 0;
 }
 
-// Gives the written copy the first free `<path>.N`; no existing name, be it a file, a
-// directory or a link, is ever taken over or followed.
-bool NameFirstFree(const std::string& temp, const std::string& path) {
-    for (int number = 1; number <= kLastCopyNumber; ++number) {
-        std::string name = CopyName(path, number);
-        if (DiskSteps::Rename(temp.c_str(), name.c_str(), RENAME_NOREPLACE))
-            return true;
-        if (errno == EINVAL && DiskSteps::Link(temp.c_str(), name.c_str())) {
-            // A file system that cannot rename without replacing: a second name, then one.
-            DiskSteps::Unlink(temp.c_str());
-            return true;
-        }
-        if (errno != EEXIST)
-            return false;
+// No existing name, be it a file, a directory or a link, is ever taken over or followed.
+Naming NameIfFree(const std::string& temp, const std::string& name) {
+    if (DiskSteps::Rename(temp.c_str(), name.c_str(), RENAME_NOREPLACE))
+        return Naming::Named;
+    if (errno == EINVAL && DiskSteps::Link(temp.c_str(), name.c_str())) {
+        // A file system that cannot rename without replacing: a second name, then one.
+        DiskSteps::Unlink(temp.c_str());
+        return Naming::Named;
     }
-    return false;
+    return errno == EEXIST ? Naming::Taken : Naming::Failed;
 }
 
 } // namespace
@@ -120,19 +67,26 @@ bool SystemFiles::KeepNumberedCopy(const char* path) {
     if (!source.IsOpen() || ::fstat(source.Get(), &status) != 0)
         return false;
     std::string file = path;
-    if (AlreadyKept(file, source, status))
-        return true;
     std::string directory = DirectoryOf(file);
     std::string temp;
     // Written under a temporary name, so that a copy cut short never takes a number.
     FileDescriptor copy = CreateLockedTemporary(file, 0600, temp);
     if (!copy.IsOpen())
         return false;
-    bool kept = NarrowAccess(copy.Get(), source.Get(), status) &&
-                ::lseek(source.Get(), 0, SEEK_SET) == 0 && copy.CopyRestOf(source) &&
-                DiskSteps::Sync(copy.Get()) && NameFirstFree(temp, file) &&
-                SyncDirectory(directory);
+    bool kept =
+        NarrowAccess(copy.Get(), source.Get(), status) && copy.CopyRestOf(source) &&
+        DiskSteps::Sync(copy.Get()) &&
+        NameFirstFree(file, [&temp](const std::string& name) { return NameIfFree(temp, name); }) &&
+        SyncDirectory(directory);
     if (!kept)
         DiskSteps::Unlink(temp.c_str());
     return kept;
+}
+
+FileDescriptor SystemFiles::OpenKeptCopy(const std::string& name) {
+    FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat status;
+    if (file.IsOpen() && (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
+        file.Close();
+    return file;
 }

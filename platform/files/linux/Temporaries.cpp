@@ -1,6 +1,7 @@
 #include "platform/files/linux/Temporaries.h"
 
 #include "platform/files/Directories.h"
+#include "platform/files/TemporaryNames.h"
 #include "platform/files/linux/DiskSteps.h"
 
 #include <cerrno>
@@ -15,29 +16,8 @@
 
 namespace {
 
-constexpr std::size_t kTokenDigits = 32;
-constexpr std::string_view kTail = ".tmp";
-
-bool RandomToken(std::string& token) {
-    unsigned char random[kTokenDigits / 2];
-    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-        return false;
-    constexpr char kHex[] = "0123456789abcdef";
-    token.clear();
-    for (unsigned char byte : random) {
-        token.push_back(kHex[byte >> 4]);
-        token.push_back(kHex[byte & 15]);
-    }
-    return true;
-}
-
-// Whether `name` is a temporary name made for `base` (a file name without its folder).
-bool IsTemporaryName(std::string_view name, std::string_view base) {
-    if (name.size() != base.size() + 1 + kTokenDigits + kTail.size() || !name.starts_with(base) ||
-        name[base.size()] != '.' || !name.ends_with(kTail))
-        return false;
-    std::string_view token = name.substr(base.size() + 1, kTokenDigits);
-    return token.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+bool RandomBytes(unsigned char (&random)[kTemporaryRandomBytes]) {
+    return ::getrandom(random, sizeof random, 0) == static_cast<ssize_t>(sizeof random);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -47,10 +27,10 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 } // namespace
 
 FileDescriptor CreateLockedTemporary(const std::string& target, mode_t mode, std::string& name) {
-    std::string token;
-    if (!RandomToken(token))
+    unsigned char random[kTemporaryRandomBytes];
+    if (!RandomBytes(random))
         return FileDescriptor();
-    name = target + "." + token + std::string(kTail);
+    name = TemporaryName(target, random);
     FileDescriptor file(DiskSteps::CreateNew(name.c_str(), mode));
     if (!file.IsOpen())
         return file;
@@ -78,7 +58,7 @@ void RemoveAbandonedTemporaries(const std::string& target) {
     if (!dir)
         return;
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (!IsTemporaryName(entry->d_name, base))
+        if (!IsTemporaryName<char>(entry->d_name, base))
             continue;
         std::string name = directory + "/" + entry->d_name;
         FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));

@@ -5,10 +5,8 @@
 #include <string>
 #include <sys/types.h>
 
-// Temporary files beside a target: `<target>.<32 hex digits>.tmp`, a random name no other
-// process makes, on this machine or another sharing the folder, whatever its process id. The
-// writer holds a lock on the file from its creation to its rename, so a file of this name
-// that nobody locks is abandoned.
+// The temporary files of TemporaryNames.h with Linux's calls: the writer holds a lock on the
+// file from its creation to its rename, so a file of that name that nobody locks is abandoned.
 
 // A new, locked temporary file for `target` with `mode`, its name in `name`. Not open on
 // failure, with errno set.

@@ -2,32 +2,25 @@
 #include "platform/files/SystemFiles.h"
 
 #include "platform/core/win32/WindowsApi.h"
+#include "platform/files/NumberedCopies.h"
+#include "platform/files/win32/Temporaries.h"
 #include "platform/files/win32/WidePath.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <io.h>
-#include <new>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
-constexpr int kLastCopyNumber = 999;
-
-// Creates the first free `<path>.N`. _O_EXCL never takes over an existing name, be it a file
-// or a folder. Not open when every number is taken or creating fails.
-FileDescriptor CreateFirstFree(const std::string& path, std::wstring& name) {
-    for (int number = 1; number <= kLastCopyNumber; ++number) {
-        name = WidePath(path + "." + std::to_string(number));
-        FileDescriptor file(::_wopen(name.c_str(),
-                                     _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                                     _S_IREAD | _S_IWRITE));
-        // A folder of that name refuses the file as access denied, not as taken.
-        if (file.IsOpen() || (errno != EEXIST && errno != EACCES))
-            return file;
-    }
-    return FileDescriptor();
+// Without MOVEFILE_REPLACE_EXISTING no existing name is taken over; a folder of that name
+// refuses the move as access denied rather than as taken.
+Naming NameIfFree(const std::wstring& temp, const std::string& name) {
+    if (MoveFileExW(temp.c_str(), WidePath(name).c_str(), MOVEFILE_WRITE_THROUGH))
+        return Naming::Named;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
+                   error == ERROR_ACCESS_DENIED
+               ? Naming::Taken
+               : Naming::Failed;
 }
 
 } // namespace
@@ -38,15 +31,25 @@ bool SystemFiles::KeepNumberedCopy(const char* path) {
     FileDescriptor source = OpenForReading(path);
     if (!source.IsOpen())
         return false;
-    std::wstring name;
-    FileDescriptor copy = CreateFirstFree(path, name);
+    std::wstring temp;
+    FileDescriptor copy = CreateHeldTemporary(path, temp);
     if (!copy.IsOpen())
         return false;
-    // _commit flushes the file's buffers to the disk; a new name in NTFS is journaled with it.
-    bool kept = copy.CopyRestOf(source) && ::_commit(copy.Get()) == 0 && copy.Close();
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(copy.Get()));
+    // The new name in NTFS is journaled with the flushed content.
+    const bool kept =
+        copy.CopyRestOf(source) && FlushFileBuffers(handle) && copy.Close() &&
+        NameFirstFree(path, [&temp](const std::string& name) { return NameIfFree(temp, name); });
     if (!kept) {
         copy.Close(); // Windows deletes no open file
-        DeleteFileW(name.c_str());
+        DeleteFileW(temp.c_str());
     }
     return kept;
+}
+
+FileDescriptor SystemFiles::OpenKeptCopy(const std::string& name) {
+    const DWORD attributes = GetFileAttributesW(WidePath(name).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return FileDescriptor();
+    return OpenForReading(name.c_str());
 }

@@ -2,10 +2,10 @@
 #include "platform/files/SystemFiles.h"
 
 #include "platform/core/win32/WindowsApi.h"
+#include "platform/files/win32/Temporaries.h"
 #include "platform/files/win32/WidePath.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <fcntl.h>
 #include <io.h>
@@ -37,12 +37,6 @@ bool RenameKeepsTheFile(const std::wstring& target, DWORD attributes) {
     return single;
 }
 
-// One name per process: writes run on one thread, and a file left by an earlier process with
-// the same id is a remnant of a crash.
-std::wstring TemporaryName(const std::wstring& target, DWORD pid) {
-    return target + L"." + std::to_wstring(pid) + L".tmp";
-}
-
 // The file's buffers on the disk, the name it has in NTFS's journal with them.
 bool Flush(const FileDescriptor& file) {
     return FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(file.Get())));
@@ -72,20 +66,6 @@ bool Overwrite(const std::wstring& target, std::string_view bytes) {
            file.Close();
 }
 
-// Not open on failure, with GetLastError() telling why.
-FileDescriptor CreateTemporary(const std::wstring& temp) {
-    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return FileDescriptor();
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(file);
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    }
-    return FileDescriptor(fd);
-}
-
 // The new content of an overwrite in place, whole on the disk before the target's first byte
 // changes: a stop part-way leaves it for the next start, which finishes the overwrite.
 std::wstring JournalName(const std::wstring& target) {
@@ -97,7 +77,7 @@ bool WriteJournal(const std::wstring& target, std::string_view bytes) {
     const std::wstring journal = JournalName(target);
     const std::wstring temp = journal + L".tmp";
     DeleteFileW(temp.c_str());
-    FileDescriptor file = CreateTemporary(temp);
+    FileDescriptor file = CreateHeldFile(temp);
     const bool done = file.IsOpen() && file.WriteAll(bytes) && Flush(file) && file.Close() &&
                       MoveFileExW(temp.c_str(), journal.c_str(),
                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
@@ -159,12 +139,17 @@ bool Rename(const std::wstring& temp, const std::wstring& target, bool& onlyCopy
 }
 
 // The new content reaches the disk under the temporary name before it takes the target's.
+// When it is the only copy left and cannot take that name, it becomes the journal, which the
+// next start moves into place.
 bool WriteAndRename(FileDescriptor& file, const std::wstring& temp, const std::wstring& target,
                     std::string_view bytes) {
     bool onlyCopy = false;
     const bool done =
         file.WriteAll(bytes) && Flush(file) && file.Close() && Rename(temp, target, onlyCopy);
-    if (!done && !onlyCopy) {
+    if (!done && onlyCopy)
+        MoveFileExW(temp.c_str(), JournalName(target).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    else if (!done) {
         file.Close();
         DeleteFileW(temp.c_str());
     }
@@ -183,9 +168,8 @@ bool SystemFiles::ReplaceFileContent(const char* path, std::string_view bytes) {
         return false;
     if (exists && !RenameKeepsTheFile(target, attributes))
         return WriteInPlace(target, bytes);
-    const std::wstring temp = TemporaryName(target, GetCurrentProcessId());
-    DeleteFileW(temp.c_str());
-    FileDescriptor file = CreateTemporary(temp);
+    std::wstring temp;
+    FileDescriptor file = CreateHeldTemporary(path, temp);
     // A folder that takes no new file; any other failure, such as a full disk, fails in place
     // as well.
     if (!file.IsOpen())
@@ -196,34 +180,6 @@ bool SystemFiles::ReplaceFileContent(const char* path, std::string_view bytes) {
     DeleteFileW(JournalName(target).c_str());
     return true;
 }
-
-namespace {
-
-// The process id in a temporary name made for `base` (a file name without its folder), or 0
-// when the name is not one.
-DWORD TemporaryOwner(std::wstring_view name, std::wstring_view base) {
-    constexpr std::wstring_view kTail = L".tmp";
-    if (name.size() <= base.size() + 1 + kTail.size() || !name.starts_with(base) ||
-        name[base.size()] != L'.' || !name.ends_with(kTail))
-        return 0;
-    std::string digits;
-    for (wchar_t c : name.substr(base.size() + 1, name.size() - base.size() - 1 - kTail.size()))
-        digits += c >= L'0' && c <= L'9' ? static_cast<char>(c) : 'x';
-    DWORD pid = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    return error == std::errc() && end == digits.data() + digits.size() ? pid : 0;
-}
-
-bool ProcessLives(DWORD pid) {
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-    if (!process)
-        return GetLastError() != ERROR_INVALID_PARAMETER;
-    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return running;
-}
-
-} // namespace
 
 namespace {
 
@@ -247,21 +203,5 @@ void SystemFiles::RemoveStaleTemporaries(const char* path) {
         return;
     const std::wstring target = WidePath(path);
     FinishOverwrite(path, target);
-    const std::size_t separator = target.find_last_of(L"\\/");
-    const std::wstring directory =
-        separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
-    const std::wstring base = target.substr(directory.size());
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((target + L".*.tmp").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const DWORD owner = TemporaryOwner(entry.cFileName, base);
-        // A process that still lives may be about to rename its file.
-        if (owner == 0 || owner == GetCurrentProcessId() || ProcessLives(owner) ||
-            (entry.dwFileAttributes & (kNotRegular | FILE_ATTRIBUTE_REPARSE_POINT)))
-            continue;
-        DeleteFileW((directory + entry.cFileName).c_str());
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
+    RemoveAbandonedTemporaries(target);
 }
