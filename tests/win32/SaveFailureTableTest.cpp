@@ -51,7 +51,7 @@ const std::string kNew = std::string(2000, 'n') + "\r\n";
 
 Content Load(const std::string& path) {
     std::string bytes;
-    return ReadFileBytes(path.c_str(), bytes) == 0 ? Content(bytes) : std::nullopt;
+    return ReadFileBytes(path.c_str(), bytes, SIZE_MAX) == 0 ? Content(bytes) : std::nullopt;
 }
 
 class SaveFailureTable : public ::testing::Test {

@@ -190,8 +190,9 @@ void FinishOverwrite(const char* path, const std::wstring& target) {
         MoveFileExW(journal.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
         return;
     }
+    // The journal holds what a save wrote, and the program bounds what it saves.
     std::string bytes;
-    if (ReadFileBytes((std::string(path) + ".redo").c_str(), bytes) == 0 &&
+    if (ReadFileBytes((std::string(path) + ".redo").c_str(), bytes, SIZE_MAX) == 0 &&
         Overwrite(target, bytes))
         DeleteFileW(journal.c_str());
 }
