@@ -75,6 +75,8 @@ e2e_start_gnome_session() {
         gsettings set org.gnome.shell enabled-extensions "[$1, $2]"
         gsettings set org.gnome.desktop.interface enable-animations false
         gsettings set org.gnome.desktop.notifications show-banners true
+        # Ubuntu'"'"'s buttons: the frame then shows minimise and maximise wherever a window allows them.
+        gsettings set org.gnome.desktop.wm.preferences button-layout "appmenu:minimize,maximize,close"
         (env; echo WAYLAND_DISPLAY=wayland-0) >"$XDG_RUNTIME_DIR/session.env"
         exec gnome-shell --wayland --headless --virtual-monitor "$3" --wayland-display=wayland-0' \
         gnome "'$E2E_GNOME_INDICATOR'" "'$E2E_GNOME_PROBE'" "$E2E_SCREEN"

@@ -194,12 +194,12 @@ plain() {
 }
 
 # The title bar has no buttons but the close button at its right end: the stretch where Qt's
-# decoration puts minimise and maximise is plain.
+# decoration and the shell's frame put minimise and maximise is plain.
 no_minimise_maximise() {
     local x y w
     read -r x y w _ < <(desktop_windows | awk -v pid="$PID" '$1 == pid && $2 == "true"' |
         grep -F " $CAPTION" | head -n 1 | cut -d ' ' -f 3-6)
-    plain window-first-shown $((x + w - 75)) $((y + 5)) 45 20
+    plain window-first-shown $((x + w - 120)) $((y + 5)) 85 20
 }
 
 start_notifications() { [[ $E2E_DESKTOP == gnome || $E2E_DESKTOP == kde ]] || e2e_start_notifications; }
