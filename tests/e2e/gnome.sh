@@ -60,6 +60,7 @@ EOF
 e2e_start_gnome_session() {
     E2E_DESKTOP=gnome
     e2e_add_session_user
+    e2e__private_x11_sockets
     # No logind here: with an empty /run/systemd the shell takes its stand-in.
     mkdir -p /run/systemd
     mount -t tmpfs e2e-systemd /run/systemd || e2e_fail "private /run/systemd"
@@ -74,10 +75,17 @@ e2e_start_gnome_session() {
         gsettings set org.gnome.shell enabled-extensions "[$1, $2]"
         gsettings set org.gnome.desktop.interface enable-animations false
         gsettings set org.gnome.desktop.notifications show-banners true
+        # Ubuntu'"'"'s buttons: the frame then shows minimise and maximise wherever a window allows them.
+        gsettings set org.gnome.desktop.wm.preferences button-layout "appmenu:minimize,maximize,close"
         (env; echo WAYLAND_DISPLAY=wayland-0) >"$XDG_RUNTIME_DIR/session.env"
-        exec gnome-shell --wayland --no-x11 --headless --virtual-monitor "$3" --wayland-display=wayland-0' \
+        exec gnome-shell --wayland --headless --virtual-monitor "$3" --wayland-display=wayland-0' \
         gnome "'$E2E_GNOME_INDICATOR'" "'$E2E_GNOME_PROBE'" "$E2E_SCREEN"
     e2e_wait_until 60 "the shell runs our JavaScript" e2e__gnome_eval_works
+    # The shell's XWayland, as a GNOME session hands it to its programs.
+    DISPLAY=$(e2e_gnome_eval 'imports.gi.GLib.getenv("DISPLAY")' | jq -r '.')
+    XAUTHORITY=$(e2e_gnome_eval 'imports.gi.GLib.getenv("XAUTHORITY")' | jq -r '.')
+    [[ $DISPLAY == :* && -s $XAUTHORITY ]] || e2e_fail "the shell names no X display (XWayland)"
+    export DISPLAY XAUTHORITY
     # The shell starts in its overview; the desktop is what a user then comes to.
     e2e_gnome_eval 'Main.overview.hide(); Main.layoutManager._startingUp' >/dev/null
 }
@@ -94,13 +102,24 @@ e2e_gnome_eval() {
 }
 
 # The windows the shell shows, one a line: "PID SHOWN X Y WIDTH HEIGHT TITLE", SHOWN true when
-# the window is on the screen (neither minimised nor hidden), the frame in screen pixels.
+# the window is on the screen (neither minimised nor hidden), the frame in screen pixels. X11
+# windows that bypass the window manager (menus, outlines) are not among them, as on X11.
 e2e_gnome_windows() {
-    e2e_gnome_eval 'global.get_window_actors().map(a => a.meta_window).map(w => {
+    e2e_gnome_eval 'global.get_window_actors().map(a => a.meta_window)
+        .filter(w => !w.is_override_redirect()).map(w => {
         const r = w.get_frame_rect();
         return [w.get_pid(), w.showing_on_its_workspace() && !w.minimized, r.x, r.y, r.width,
                 r.height, w.get_title()].join(" ");
     })' | jq -r '.[]'
+}
+
+# e2e_gnome_window_inside PID TITLE: "X Y WIDTH HEIGHT" of the inside of the process's window so
+# titled, without the frame that the shell draws round an X11 window.
+e2e_gnome_window_inside() {
+    e2e_gnome_eval "global.get_window_actors().map(a => a.meta_window)
+        .filter(w => w.get_pid() == $1 && w.get_title() == '$2' && w.showing_on_its_workspace())
+        .map(w => w.frame_rect_to_client_rect(w.get_frame_rect()))
+        .map(r => [r.x, r.y, r.width, r.height].join(' '))" | jq -r '.[0] // empty'
 }
 
 # The banner on screen, if any: "URGENCY<TAB>TITLE<TAB>BODY", the body's line ends as spaces.

@@ -154,14 +154,16 @@ popup_shown() {
     esac
 }
 
-# The program's window's inside, "X Y WIDTH HEIGHT" in screen pixels. On GNOME the shell knows
-# the frame that Qt draws itself: its decoration's borders are 3 pixels, its title bar 30.
+# The program's window's inside, "X Y WIDTH HEIGHT" in screen pixels.
 window_inside() {
+    if [[ $E2E_DESKTOP == gnome ]]; then
+        e2e_gnome_window_inside "$PID" "$CAPTION" | grep .
+        return
+    fi
     local x y w h
     read -r x y w h < <(desktop_windows | awk -v pid="$PID" '$1 == pid && $2 == "true"' |
         grep -F " $CAPTION" | head -n 1 | cut -d ' ' -f 3-6)
     [[ -n $h ]] || return 1
-    [[ $E2E_DESKTOP == gnome ]] && echo $((x + 3)) $((y + 30)) $((w - 6)) $((h - 33)) && return 0
     echo "$x" "$y" "$w" "$h"
 }
 
@@ -192,12 +194,12 @@ plain() {
 }
 
 # The title bar has no buttons but the close button at its right end: the stretch where Qt's
-# decoration puts minimise and maximise is plain.
+# decoration and the shell's frame put minimise and maximise is plain.
 no_minimise_maximise() {
     local x y w
     read -r x y w _ < <(desktop_windows | awk -v pid="$PID" '$1 == pid && $2 == "true"' |
         grep -F " $CAPTION" | head -n 1 | cut -d ' ' -f 3-6)
-    plain window-first-shown $((x + w - 75)) $((y + 5)) 45 20
+    plain window-first-shown $((x + w - 120)) $((y + 5)) 85 20
 }
 
 start_notifications() { [[ $E2E_DESKTOP == gnome || $E2E_DESKTOP == kde ]] || e2e_start_notifications; }

@@ -1,5 +1,7 @@
 #include "platform/gui/linux/session/GuiApplication.h"
 
+#include "platform/gui/linux/session/DisplayChoice.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <fontconfig/fontconfig.h>
@@ -66,16 +68,17 @@ QString WaylandSocket() {
     return runtimeDir.isEmpty() ? QString() : runtimeDir + QLatin1Char('/') + name;
 }
 
-// Qt picks Wayland only for a session that says it is one. A Wayland display is used natively,
-// with X11 (XWayland) behind it when Qt's Wayland plugin is missing or fails; a platform asked
-// for by name is left alone. A compositor that is not there is not tried: its library would
-// print its own complaint.
+// Qt picks Wayland only for a session that says it is one. A Wayland display is tried first or
+// second as the compositor's offer says, with the other behind it; a platform asked for by name
+// is left alone. A compositor that is not there is not tried: its library would print its own
+// complaint.
 void ChoosePlatform() {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         return;
     const QString socket = WaylandSocket();
     if (!socket.isEmpty() && QFileInfo::exists(socket))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("wayland;xcb"));
+        qputenv("QT_QPA_PLATFORM",
+                QByteArray::fromStdString(QtPlatformsFor(ProbeDisplays(socket.toStdString()))));
 }
 
 std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
