@@ -1,12 +1,16 @@
 #include "platform/files/ExecutablePath.h"
 #include "platform/files/FileFault.h"
 #include "platform/files/FileSystem.h"
+#include "tests/support/CannotRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/win32/SaveCallFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +21,46 @@
 // The whole-file operations on Windows' own calls: what the Linux suites check through tmpfs,
 // other users and POSIX links, here through read-only attributes, hard links and processes.
 namespace {
+
+// A file's DACL as the system holds it, in the security descriptors' string form.
+std::string DaclOf(const std::string& path) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return "unreadable";
+    char* text = nullptr;
+    ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1,
+                                                         DACL_SECURITY_INFORMATION, &text, nullptr);
+    std::string dacl = text ? text : "unreadable";
+    LocalFree(text);
+    LocalFree(descriptor);
+    return dacl;
+}
+
+bool SetDacl(const std::string& path, const std::string& dacl) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(dacl.c_str(), SDDL_REVISION_1,
+                                                              &descriptor, nullptr))
+        return false;
+    const bool set = SetFileSecurityA(
+        path.c_str(), DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, descriptor);
+    LocalFree(descriptor);
+    return set;
+}
+
+std::string UserSid() {
+    HANDLE token;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    unsigned char user[SECURITY_MAX_SID_SIZE + sizeof(TOKEN_USER)];
+    DWORD size = sizeof user;
+    GetTokenInformation(token, TokenUser, user, size, &size);
+    CloseHandle(token);
+    char* text = nullptr;
+    ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &text);
+    std::string sid = text ? text : "";
+    LocalFree(text);
+    return sid;
+}
 
 class WindowsFiles : public ::testing::Test {
 protected:
@@ -213,6 +257,30 @@ TEST_F(WindowsFiles, NumberedCopyCutShortNeverTakesANumber) {
     EXPECT_FALSE(FileExists(Copy(1).c_str()));
     RemoveStaleTemporaries(m_file.c_str());
     EXPECT_EQ(Entries(m_dir.Root()), std::vector<std::string>{"iplogfile.txt"});
+}
+
+// A log whose DACL is narrower than what its folder gives a new file gets a copy no wider.
+TEST_F(WindowsFiles, NumberedCopyTakesTheLogsAccess) {
+    WriteBytes(m_dir.Path("fresh"), "");
+    const std::string folderGives = DaclOf(m_dir.Path("fresh"));
+    const std::string onlyUser = "D:P(A;;FA;;;" + UserSid() + ")";
+    const std::string andUsersRead = onlyUser + "(A;;FR;;;S-1-5-32-545)";
+    bool heldAsSet = true;
+    int number = 0;
+    for (const std::string& dacl : {onlyUser, andUsersRead}) {
+        WriteBytes(m_file, dacl);
+        ASSERT_TRUE(SetDacl(m_file, dacl));
+        const std::string held = DaclOf(m_file);
+        ASSERT_NE(held, folderGives);
+        heldAsSet = heldAsSet && held == dacl;
+        ASSERT_TRUE(KeepNumberedCopy(m_file.c_str()));
+        EXPECT_EQ(DaclOf(Copy(++number)), held) << dacl;
+        EXPECT_EQ(ReadBytes(Copy(number)), dacl);
+    }
+    if (!heldAsSet)
+        CANNOT_RUN_HERE("the system holds no DACL of a file as it is set (Wine keeps only the "
+                        "Unix mode bits, read back as SYSTEM, the owner and Everyone, so no "
+                        "other SID's entry): the copies matched only what it holds");
 }
 
 TEST(WindowsPaths, ExecutablePathComesFromTheModule) {
