@@ -53,7 +53,8 @@ void RemoveStaleTemporaries(const char* path);
 // Keeps a copy of the file at `path` beside it, under the first free name of `<path>.1` to
 // `<path>.999`: no existing name is ever taken over. A file that a numbered copy already holds
 // byte for byte is not copied again. The copy is written under a temporary name and takes its
-// number only once whole on the disk, so no stop leaves a partial numbered copy. On Linux it is
-// readable by no one who may not read the file; on Windows it takes the access its folder
-// gives a new file. True once the copy has reached the disk; on any failure no copy is left.
+// number only once whole on the disk, so no stop leaves a partial numbered copy. It is readable
+// by no one who may not read the file: it takes the file's owner, group and ACL on Linux, its
+// DACL on Windows, and is its user's alone where it cannot. True once the copy has reached the
+// disk; on any failure no copy is left.
 bool KeepNumberedCopy(const char* path);

@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
+#include <sddl.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -17,6 +20,46 @@
 // The whole-file operations on Windows' own calls: what the Linux suites check through tmpfs,
 // other users and POSIX links, here through read-only attributes, hard links and processes.
 namespace {
+
+// A file's DACL as the system holds it, in the security descriptors' string form.
+std::string DaclOf(const std::string& path) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return "unreadable";
+    char* text = nullptr;
+    ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1,
+                                                         DACL_SECURITY_INFORMATION, &text, nullptr);
+    std::string dacl = text ? text : "unreadable";
+    LocalFree(text);
+    LocalFree(descriptor);
+    return dacl;
+}
+
+bool SetDacl(const std::string& path, const std::string& dacl) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(dacl.c_str(), SDDL_REVISION_1,
+                                                              &descriptor, nullptr))
+        return false;
+    const bool set = SetFileSecurityA(
+        path.c_str(), DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, descriptor);
+    LocalFree(descriptor);
+    return set;
+}
+
+std::string UserSid() {
+    HANDLE token;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    unsigned char user[SECURITY_MAX_SID_SIZE + sizeof(TOKEN_USER)];
+    DWORD size = sizeof user;
+    GetTokenInformation(token, TokenUser, user, size, &size);
+    CloseHandle(token);
+    char* text = nullptr;
+    ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &text);
+    std::string sid = text ? text : "";
+    LocalFree(text);
+    return sid;
+}
 
 class WindowsFiles : public ::testing::Test {
 protected:
@@ -213,6 +256,27 @@ TEST_F(WindowsFiles, NumberedCopyCutShortNeverTakesANumber) {
     EXPECT_FALSE(FileExists(Copy(1).c_str()));
     RemoveStaleTemporaries(m_file.c_str());
     EXPECT_EQ(Entries(m_dir.Root()), std::vector<std::string>{"iplogfile.txt"});
+}
+
+// A log whose DACL is narrower than what its folder gives a new file gets a copy no wider.
+// The copy's access is compared with the log's as the system holds it: Wine keeps only the
+// Unix mode bits (read back as SYSTEM, the owner and Everyone), so there the second log reads
+// back as the first; Windows keeps the extra entry.
+TEST_F(WindowsFiles, NumberedCopyTakesTheLogsAccess) {
+    WriteBytes(m_dir.Path("fresh"), "");
+    const std::string folderGives = DaclOf(m_dir.Path("fresh"));
+    const std::string onlyUser = "D:P(A;;FA;;;" + UserSid() + ")";
+    const std::string andUsersRead = onlyUser + "(A;;FR;;;S-1-5-32-545)";
+    int number = 0;
+    for (const std::string& dacl : {onlyUser, andUsersRead}) {
+        WriteBytes(m_file, dacl);
+        ASSERT_TRUE(SetDacl(m_file, dacl));
+        const std::string held = DaclOf(m_file);
+        ASSERT_NE(held, folderGives);
+        ASSERT_TRUE(KeepNumberedCopy(m_file.c_str()));
+        EXPECT_EQ(DaclOf(Copy(++number)), held) << dacl;
+        EXPECT_EQ(ReadBytes(Copy(number)), dacl);
+    }
 }
 
 TEST(WindowsPaths, ExecutablePathComesFromTheModule) {

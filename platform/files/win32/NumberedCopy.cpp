@@ -3,6 +3,7 @@
 
 #include "platform/core/win32/WindowsApi.h"
 #include "platform/files/NumberedCopies.h"
+#include "platform/files/win32/FileAccess.h"
 #include "platform/files/win32/Temporaries.h"
 #include "platform/files/win32/WidePath.h"
 
@@ -31,20 +32,31 @@ bool SystemFiles::KeepNumberedCopy(const char* path) {
     FileDescriptor source = OpenForReading(path);
     if (!source.IsOpen())
         return false;
+    // Nobody may read the copy who may not read the log: it is its user's alone until it has
+    // its number, and takes the log's DACL then, when it can. Taken earlier, the log's DACL
+    // could deny the user the deletion that a rename needs.
+    OwnerOnlyAccess ownerOnly;
+    if (!ownerOnly.Attributes())
+        return false;
     std::wstring temp;
-    FileDescriptor copy = CreateHeldTemporary(path, temp);
+    FileDescriptor copy = CreateHeldTemporary(path, temp, ownerOnly.Attributes());
     if (!copy.IsOpen())
         return false;
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(copy.Get()));
+    std::string named;
     // The new name in NTFS is journaled with the flushed content.
-    const bool kept =
-        copy.CopyRestOf(source) && FlushFileBuffers(handle) && copy.Close() &&
-        NameFirstFree(path, [&temp](const std::string& name) { return NameIfFree(temp, name); });
+    const bool kept = copy.CopyRestOf(source) && FlushFileBuffers(handle) && copy.Close() &&
+                      NameFirstFree(path, [&temp, &named](const std::string& name) {
+                          named = name;
+                          return NameIfFree(temp, name);
+                      });
     if (!kept) {
         copy.Close(); // Windows deletes no open file
         DeleteFileW(temp.c_str());
+        return false;
     }
-    return kept;
+    (void)GiveAccessOf(WidePath(path), WidePath(named)); // else it stays its user's alone
+    return true;
 }
 
 FileDescriptor SystemFiles::OpenKeptCopy(const std::string& name) {

@@ -28,9 +28,9 @@ constexpr DWORD kNotRegular =
 
 } // namespace
 
-FileDescriptor CreateHeldFile(const std::wstring& name) {
+FileDescriptor CreateHeldFile(const std::wstring& name, SECURITY_ATTRIBUTES* security) {
     HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return FileDescriptor();
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
@@ -41,14 +41,15 @@ FileDescriptor CreateHeldFile(const std::wstring& name) {
     return FileDescriptor(fd);
 }
 
-FileDescriptor CreateHeldTemporary(const std::string& target, std::wstring& name) {
+FileDescriptor CreateHeldTemporary(const std::string& target, std::wstring& name,
+                                   SECURITY_ATTRIBUTES* security) {
     unsigned char random[kTemporaryRandomBytes];
     if (!RandomBytes(random)) {
         SetLastError(ERROR_GEN_FAILURE);
         return FileDescriptor();
     }
     name = WidePath(TemporaryName(target, random));
-    return CreateHeldFile(name);
+    return CreateHeldFile(name, security);
 }
 
 void RemoveAbandonedTemporaries(const std::wstring& target) {
