@@ -135,6 +135,7 @@ void DialogWidget::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
         ShowWithoutActivating((flags & SWP_NOACTIVATE) != 0);
         show();
     } else if (flags & SWP_HIDEWINDOW) {
+        m_bHiddenOnPurpose = true;
         hide();
     }
 }
@@ -156,6 +157,7 @@ void DialogWidget::CenterWindow() {
 void DialogWidget::ShowWindow(int showCommand) {
     switch (showCommand) {
     case SW_HIDE:
+        m_bHiddenOnPurpose = true;
         hide();
         return;
     case SW_MINIMIZE:
@@ -186,7 +188,7 @@ void DialogWidget::SetForegroundWindow() {
 int DialogWidget::RunModalLoop() {
     if (m_ended)
         return m_result;
-    if (!isVisible())
+    if (!isVisible() && !m_bHiddenOnPurpose)
         show();
     QEventLoop loop;
     m_loop = &loop;

@@ -56,5 +56,6 @@ private:
     std::map<int, QWidget*> m_controls;
     QEventLoop* m_loop = nullptr;
     bool m_ended = false;
+    bool m_bHiddenOnPurpose = false;
     int m_result = 0;
 };
