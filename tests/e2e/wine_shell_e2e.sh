@@ -64,12 +64,14 @@ start_program() {
     e2e_wait_until 90 "Wine's shell docks the icon into trayer" any_tray_icon
 }
 
-# end_from_the_tray: the tray menu's exit, through a right click on the icon.
+# end_from_the_tray NAME: the tray menu's exit, through a right click on the icon, the window
+# shown (Wine gives the menu no keyboard while the program has no visible window).
 end_from_the_tray() {
     local menus
     menus=$(e2e_popup_count "$WINDOW")
     e2e_click_window "$(e2e_tray_icons | head -n 1)" 3
     e2e_wait_until 30 "a right click opens the tray menu" e2e_popup_appeared "$WINDOW" "$menus"
+    e2e_screenshot "tray-menu-$1"
     xdotool key x
     e2e_wait_until 30 "the menu's exit ends the program" e2e_program_ended
 }
@@ -114,7 +116,9 @@ e2e_click_window "$(e2e_tray_icons | head -n 1)" 1
 e2e_wait_until 30 "a left click on the icon hides the window, once" window_hidden
 sleep 2
 e2e_check "the window stays hidden" window_hidden
-end_from_the_tray
+e2e_click_window "$(e2e_tray_icons | head -n 1)" 1
+e2e_wait_until 30 "the next click shows it again" window_shown
+end_from_the_tray first
 cp "$(e2e_log_file)" "$E2E_WORK/log-before"
 
 # ---------------------------------------------------------------------------------------------
@@ -140,7 +144,7 @@ e2e_check "the client area is 1.5 times as wide at 144 DPI" \
 e2e_check "and 1.5 times as high" \
     test $((HEIGHT_144 * 100 / HEIGHT_96)) -ge 140 -a $((HEIGHT_144 * 100 / HEIGHT_96)) -le 165
 e2e_screenshot "dpi-144"
-end_from_the_tray
+end_from_the_tray second
 e2e_keep_program_files
 
 # ---------------------------------------------------------------------------------------------
