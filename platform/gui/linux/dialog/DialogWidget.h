@@ -57,5 +57,7 @@ private:
     QEventLoop* m_loop = nullptr;
     bool m_ended = false;
     bool m_bHiddenOnPurpose = false;
+    // Centred before it was ever shown, when its frame was not yet known.
+    bool m_bCentredWithoutFrame = false;
     int m_result = 0;
 };
