@@ -169,16 +169,18 @@ TEST_F(AppFiles, StartSaysOnceWhenTheFilesCannotBeKept) {
         bool warned;
     };
     const Case cases[] = {
-        {0700, -1, -1, false}, {0500, -1, -1, true},    {0500, 0600, 0600, false},
+        {0700, -1, -1, false},  {0500, -1, -1, true},     {0500, 0600, 0600, false},
         {0500, 0600, -1, true}, {0700, 0400, 0600, true}, {0700, 0600, 0400, true},
     };
     AfxSetMessageBoxShow(&KeepShown);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::oct << c.folder << " " << c.settings << " " << c.log);
+        SCOPED_TRACE(testing::Message()
+                     << std::oct << c.folder << " " << c.settings << " " << c.log);
         TempDir dir;
         const std::string folder = dir.Path("ピロネア");
         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-        for (auto [name, mode] : {std::pair{"/appini.ini", c.settings}, {"/iplogfile.txt", c.log}}) {
+        for (auto [name, mode] :
+             {std::pair{"/appini.ini", c.settings}, {"/iplogfile.txt", c.log}}) {
             if (mode >= 0) {
                 WriteBytes(folder + name, "");
                 ::chmod((folder + name).c_str(), static_cast<mode_t>(mode));
@@ -195,8 +197,8 @@ TEST_F(AppFiles, StartSaysOnceWhenTheFilesCannotBeKept) {
             EXPECT_EQ(g_shown[0], *Cp932::FromUtf8(folder + "/\r\nこのフォルダに書き込めないため、"
                                                             "設定と履歴は保存されません。"));
         }
-        EXPECT_EQ(EntryCount(folder), static_cast<std::size_t>((c.settings >= 0 || !c.warned) +
-                                                              (c.log >= 0)));
+        EXPECT_EQ(EntryCount(folder),
+                  static_cast<std::size_t>((c.settings >= 0 || !c.warned) + (c.log >= 0)));
     }
     AfxSetMessageBoxShow(nullptr);
 }

@@ -73,8 +73,8 @@ void PrintTo(const InitCase& c, std::ostream* os) {
 class Initialisation : public MainWindowTest, public testing::WithParamInterface<InitCase> {};
 
 // The window starts checking, with the log's history shown and the tray icon added; it starts
-// hidden (and out of sight) only for the exact setting 1 with a tray host. The controls are refreshed only
-// after a successful load.
+// hidden (and out of sight) only for the exact setting 1 with a tray host. The controls are
+// refreshed only after a successful load.
 TEST_P(Initialisation, StateAfterInitialisation) {
     const InitCase& c = GetParam();
     WriteSettings(c.setting);

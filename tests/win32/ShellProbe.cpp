@@ -63,7 +63,7 @@ int main() {
     const std::wstring command = argc > 1 ? argv[1] : L"";
     if (command == L"taskbar-created" && argc == 2)
         return PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0) ? 0
-                                                                                              : 1;
+                                                                                             : 1;
     if (command == L"holds-icon" && argc == 3)
         return HoldsIcon(static_cast<UINT>(std::wcstoul(argv[2], nullptr, 10))) ? 0 : 1;
     if (command == L"client-size" && argc == 3)
