@@ -7,7 +7,7 @@
 #
 # E2E_WINE_SHELL_PROBE is tests/win32/ShellProbe.cpp, built with the windows preset: it asks
 # the shell and the windows what the program's process cannot be asked from outside.
-# shellcheck disable=SC2317 # checks called through e2e_check
+# shellcheck disable=SC2317,SC2034 # checks called through e2e_check; the harness's variables
 source "$(dirname "$0")/harness.sh"
 
 if [[ ${E2E_IN_NAMESPACE:-} != 1 ]]; then
@@ -83,10 +83,15 @@ e2e_start_check_server "$GLOBAL"
 e2e_start_desktop
 export WINEPREFIX=$E2E_WORK/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot --init >"$E2E_WORK/logs/wineboot.out" 2>&1 || e2e_fail "making the Wine prefix"
+# Japanese text readable in the screenshots, as in wine_e2e.sh.
+for face in "ＭＳ Ｐゴシック" "MS UI Gothic" "MS Shell Dlg" "MS Shell Dlg 2"; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v "$face" \
+        /t REG_SZ /d IPAPGothic /f >>"$E2E_WORK/logs/wine-reg.out" 2>&1
+done
 set_dpi 96
 mkdir "$E2E_WORK/unpacked" "$FOLDER" "$READ_ONLY"
 (cd "$E2E_WORK/unpacked" && cmake -E tar xf "$E2E_PIRONEA_ZIP") || e2e_fail "unpacking the zip"
-E2E_LAUNCHER=(wine)
+E2E_LAUNCHER=(wine) # for the harness's e2e_launch_program
 
 # ---------------------------------------------------------------------------------------------
 # 96 DPI, the folder named outside the code page: both files made there; the icon keeps its id
@@ -151,9 +156,11 @@ e2e_keep_program_files
 # A folder the program cannot write: one message at start, then the program runs on.
 
 cp "$E2E_WORK/unpacked/pironea.exe" "$READ_ONLY/"
-mount --bind "$READ_ONLY" "$READ_ONLY" && mount -o remount,bind,ro "$READ_ONLY" ||
+if ! mount --bind "$READ_ONLY" "$READ_ONLY" || ! mount -o remount,bind,ro "$READ_ONLY"; then
     e2e_fail "making the program's folder read-only"
+fi
 # The folder takes none of the harness's files either: the program is started from here.
+# shellcheck disable=SC2016 # expanded by the child's shell
 e2e_spawn program-read-only bash -c 'cd "$1" && exec wine ./pironea.exe' program "$READ_ONLY"
 e2e_wait_until 60 "a message box is shown at start" probe visible pironea
 e2e_screenshot "read-only-message"
