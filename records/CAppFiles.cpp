@@ -29,6 +29,8 @@ int CAppFiles::SetupFiles() {
     // A save cut short by a crash leaves its temporary file, which nothing else removes.
     RemoveStaleTemporaries(m_pszProfileName);
     RemoveStaleTemporaries(m_strLogPath.GetString());
+    if (!CanWriteFile(m_pszProfileName) || !CanWriteFile(m_strLogPath.GetString()))
+        WarnNothingKept(directory);
     return 1;
 }
 
@@ -46,6 +48,13 @@ BOOL CAppFiles::NameSettingsFile(const CString& path) {
         return FALSE;
     std::memcpy(m_pszProfileName, path.GetString(), static_cast<std::size_t>(path.GetLength()) + 1);
     return TRUE;
+}
+
+// The program runs on all the same: it works without its files, only keeping nothing.
+void CAppFiles::WarnNothingKept(const CString& directory) const {
+    CString text;
+    text.Format(IDS_FOLDER_NOT_WRITABLE, GetDisplayPath(directory).GetString());
+    AfxMessageBox(text.GetString(), MB_OK);
 }
 
 // The first write creates the file; the keys keep this order in it.

@@ -9,6 +9,8 @@ class CAppFiles : public CWinApp {
 public:
     // Names both files, removes what a crash left of their saves, and writes the default
     // settings when the settings file is absent.
+    // When either file cannot be written, a message box names the folder and says that
+    // settings and history will not be kept.
     // 1 when done; 0 when the settings path could not be allocated (a message box says so)
     // or the executable's location is unknown, with neither path set.
     int SetupFiles();
@@ -21,4 +23,5 @@ protected:
 private:
     BOOL NameSettingsFile(const CString& path);
     void WriteDefaultSettings() const;
+    void WarnNothingKept(const CString& directory) const;
 };

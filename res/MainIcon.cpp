@@ -52,6 +52,44 @@ constexpr const char* kIcon32[] = {
     "................................"
 };
 
+constexpr const char* kIcon24[] = {
+    "24 24 10 1",
+    ". c None",
+    "k c #000080",
+    "b c #0000FF",
+    "t c #008080",
+    "g c #008000",
+    "l c #00FF00",
+    "c c #00FFFF",
+    "w c #FFFFFF",
+    "y c #FFFF00",
+    "r c #800000",
+    "........................",
+    "........kkkkkkkk........",
+    "......kkklbttbbkkk......",
+    ".....kkllllttbbbtkk.....",
+    "....kttttttttttttttk....",
+    "...kltlllllttbggggrgk...",
+    "..kktlcclllttbgggrwrkk..",
+    "..kltlcllllttbggggrggk..",
+    ".kkllllllllttbgyggytgkk.",
+    ".kbbllllllgttyygggytggk.",
+    ".kbblllllggyybbbgygtggk.",
+    ".kttttttttyttttttyttttk.",
+    ".ktttttttytttttttyttttk.",
+    ".kbbblgygggttbbggygtbbk.",
+    ".kbbbrrggggttgbggygtbbk.",
+    ".kkbrwwggggttgbggygtbkk.",
+    "..kbtrrggyyttgggyggbbk..",
+    "..kktbbggggyyggbygbbkk..",
+    "...kbtbggggttyyyrrtbk...",
+    "....kbtbgggttbbbwwrk....",
+    ".....kkbbbbttbbbrkk.....",
+    "......kkkbbttbbkkk......",
+    "........kkkkkkkk........",
+    "........................"
+};
+
 constexpr const char* kIcon16[] = {
     "16 16 8 1",
     ". c None",
@@ -81,7 +119,8 @@ constexpr const char* kIcon16[] = {
 };
 // clang-format on
 
-constexpr IconImage kImages[] = {{32, kIcon32}, {16, kIcon16}};
+// 24 pixels: the notification area's icon at 150 %.
+constexpr IconImage kImages[] = {{32, kIcon32}, {24, kIcon24}, {16, kIcon16}};
 
 } // namespace
 

@@ -175,16 +175,17 @@ void CChildDlg::AnimateToggle() {
     }
 }
 
-// Visible but wholly above and to the left of the primary screen, the window is not shown by
-// the modal loop and counts as hidden. Linux: without a tray host nothing could bring it back,
-// so it starts shown.
+// Hidden, and out of sight should anything show it, the window is not shown by the modal loop;
+// the first toggle centres it. A visible window off the primary screen would be in sight on a
+// monitor to its left or above it, and in the list of windows. Linux: without a tray host
+// nothing could bring it back, so it starts shown.
 void CChildDlg::MoveOffScreen() {
     if (!TrayHostExists())
         return;
     RECT rc;
     GetWindowRect(&rc);
     SetWindowPos(nullptr, rc.left - rc.right, rc.top - rc.bottom, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     m_nWindowState = WINDOW_HIDDEN;
 }
 

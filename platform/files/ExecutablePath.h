@@ -13,3 +13,7 @@ void OverrideExecutablePath(const char* path);
 // The directory part of a path: everything up to and including its last '/' ("/" for a file
 // in the root directory); empty when the path has no '/'.
 CString GetDirectoryPart(const CString& path);
+
+// A path as CP932 text for the user to read: paths are UTF-8 on both systems, and a character
+// that CP932 lacks (Hangul, for one), or a byte that is no UTF-8, shows as '?'.
+CString GetDisplayPath(const CString& path);

@@ -58,3 +58,9 @@ void RemoveStaleTemporaries(const char* path);
 // DACL on Windows, and is its user's alone where it cannot. True once the copy has reached the
 // disk; on any failure no copy is left.
 bool KeepNumberedCopy(const char* path);
+
+// Whether a save of `path` could take place now: an existing file opens for writing and grants
+// write access to someone, and an absent one could be made in its folder (a file of the
+// temporary name that ReplaceFileContent uses is made there and removed at once). Nothing
+// else is changed.
+bool CanWriteFile(const char* path);

@@ -46,7 +46,8 @@ public:
     virtual bool IsIconic() const = 0;
     virtual void SetForegroundWindow() = 0;
 
-    // Shows the window unless it is visible already, then handles events until EndModalLoop.
+    // Shows the window unless it is visible already or was hidden on purpose before (SW_HIDE,
+    // SWP_HIDEWINDOW: a window that is to start hidden), then handles events until EndModalLoop.
     // Returns at once when EndModalLoop came first, without showing anything.
     virtual int RunModalLoop() = 0;
     virtual void EndModalLoop(int result) = 0;

@@ -85,10 +85,11 @@ TEST(TrayMenu, PostsTheChosenCommandToTheOwner) {
     EXPECT_EQ(received, (std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, ID_TRAY_VERSION}}));
 }
 
-TEST(MainIcon, HasA32And16PixelImageOfAtMost16Colours) {
+// 24 pixels is the notification area's icon at 150 %.
+TEST(MainIcon, HasA32_24And16PixelImageOfAtMost16Colours) {
     EnsureGuiApp();
     const QIcon icon = ToQIcon(FindIconResource(IDR_MAINFRAME));
-    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(16, 16)}));
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(24, 24), QSize(16, 16)}));
     for (const QSize& size : icon.availableSizes()) {
         const QImage image = icon.pixmap(size).toImage();
         std::set<QRgb> colours;

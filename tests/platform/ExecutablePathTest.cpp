@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(ExecutablePath, ComesFromTheSystem) {
@@ -12,6 +14,12 @@ TEST(ExecutablePath, DirectoryPartKeepsItsSlash) {
     EXPECT_EQ(GetDirectoryPart("/opt/pironea/pironea").View(), "/opt/pironea/");
     EXPECT_EQ(GetDirectoryPart("/pironea").View(), "/");
     EXPECT_EQ(GetDirectoryPart("pironea").View(), "");
+}
+
+// Paths are UTF-8 on both systems; the user reads them in CP932, where Hangul has no place.
+TEST(ExecutablePath, DisplayPathIsCp932WithAQuestionMarkForWhatItLacks) {
+    EXPECT_EQ(GetDisplayPath("/home/ピロネア/피로네아/\xFF/").View(),
+              std::string("/home/\x83\x73\x83\x8D\x83\x6C\x83\x41/") + std::string(4, '?') + "/?/");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "records/CAppFiles.h"
 
+#include "platform/app/AfxMessageBox.h"
+#include "platform/core/Cp932.h"
 #include "platform/files/ExecutablePath.h"
 #include "platform/files/FileFault.h"
 #include "platform/files/FileSystem.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,6 +168,57 @@ TEST_F(AppFiles, ExecutableInTheRootDirectory) {
         CANNOT_RUN_HERE("chroot is not permitted here");
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadBytes(m_settings), kDefaults);
+}
+
+std::vector<std::string> g_shown;
+
+int KeepShown(const char* text, const char*) {
+    g_shown.emplace_back(text);
+    return 1;
+}
+
+// Each case: the folder's mode and, for each file, absent (-1) or its mode; whether the start
+// says that nothing will be kept. A file is written in place where its folder takes no new one.
+TEST_F(AppFiles, StartSaysOnceWhenTheFilesCannotBeKept) {
+    struct Case {
+        mode_t folder;
+        int settings;
+        int log;
+        bool warned;
+    };
+    const Case cases[] = {
+        {0700, -1, -1, false},  {0500, -1, -1, true},     {0500, 0600, 0600, false},
+        {0500, 0600, -1, true}, {0700, 0400, 0600, true}, {0700, 0600, 0400, true},
+    };
+    AfxSetMessageBoxShow(&KeepShown);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::oct << c.folder << " " << c.settings << " " << c.log);
+        TempDir dir;
+        const std::string folder = dir.Path("ピロネア");
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        for (auto [name, mode] :
+             {std::pair{"/appini.ini", c.settings}, {"/iplogfile.txt", c.log}}) {
+            if (mode >= 0) {
+                WriteBytes(folder + name, "");
+                ::chmod((folder + name).c_str(), static_cast<mode_t>(mode));
+            }
+        }
+        ::chmod(folder.c_str(), c.folder);
+        OverrideExecutablePath((folder + "/pironea").c_str());
+        g_shown.clear();
+        CAppFiles app;
+        EXPECT_EQ(app.SetupFiles(), 1);
+        ::chmod(folder.c_str(), 0700);
+        ASSERT_EQ(g_shown.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(g_shown[0], *Cp932::FromUtf8(folder + "/\r\nこのフォルダに書き込めないため、"
+                                                            "設定と履歴は保存されません。"));
+        }
+        EXPECT_EQ(EntryCount(folder),
+                  static_cast<std::size_t>((c.settings >= 0 || !c.warned) + (c.log >= 0)));
+    }
+    AfxSetMessageBoxShow(nullptr);
 }
 
 } // namespace

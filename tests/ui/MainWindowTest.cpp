@@ -73,8 +73,8 @@ void PrintTo(const InitCase& c, std::ostream* os) {
 class Initialisation : public MainWindowTest, public testing::WithParamInterface<InitCase> {};
 
 // The window starts checking, with the log's history shown and the tray icon added; it starts
-// out of sight only for the exact setting 1 with a tray host. The check box shows the setting,
-// with a log or without one.
+// hidden (and out of sight) only for the exact setting 1 with a tray host. The check box shows
+// the setting, with a log or without one.
 TEST_P(Initialisation, StateAfterInitialisation) {
     const InitCase& c = GetParam();
     WriteSettings(c.setting);
@@ -95,7 +95,8 @@ TEST_P(Initialisation, StateAfterInitialisation) {
         EXPECT_EQ(dlg.m_bHideAtStartup, std::string(c.setting) == "1");
         EXPECT_EQ(dlg.Win().IsDlgButtonChecked(IDC_CHECK_HIDESTART), c.nCheckBox);
 
-        EXPECT_TRUE(dlg.Win().IsWindowVisible());
+        // Started hidden, the window is not shown at all, wherever it lies.
+        EXPECT_EQ(dlg.Win().IsWindowVisible(), !c.bOffScreen);
         RECT r;
         dlg.GetWindowRect(&r);
         EXPECT_EQ(IsOnScreen(r), !c.bOffScreen);

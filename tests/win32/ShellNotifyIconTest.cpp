@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -105,6 +107,66 @@ TEST_F(ShellNotifyIconTest, PressesReachTheProgramsWindow) {
         {kTrayMessage, 3, NIN_BALLOONUSERCLICK},
     };
     EXPECT_EQ(m_delivered, expected);
+}
+
+// The shell's reports of version 4 reach the program as the presses it handles: Enter or Space
+// on the icon as a left press, the menu key or Shift+F10 as a right one; the selection and the
+// menu that follow a mouse button's release add nothing to its press.
+TEST_F(ShellNotifyIconTest, KeyboardAndReleasesReachTheProgramAsPresses) {
+    constexpr UINT kSelect = 0x400, kKeySelect = 0x401, kContextMenu = 0x007B;
+    struct Case {
+        std::vector<UINT> reported;
+        std::vector<LPARAM> delivered;
+    };
+    const Case cases[] = {
+        {{kKeySelect}, {WM_LBUTTONDOWN}},
+        {{kContextMenu}, {WM_RBUTTONDOWN}},
+        {{WM_LBUTTONDOWN, kSelect}, {WM_LBUTTONDOWN}},
+        {{WM_RBUTTONDOWN, kContextMenu, kContextMenu}, {WM_RBUTTONDOWN, WM_RBUTTONDOWN}},
+    };
+    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
+    const UINT id = ShellIconId(m_hWnd, m_data.uID);
+    for (const Case& c : cases) {
+        m_delivered.clear();
+        for (UINT code : c.reported)
+            ShellSide::SendIconEvent(id, code);
+        ShellSide::DispatchWaitingMessages();
+        UiQueue::RunUntil([&] { return m_delivered.size() >= c.delivered.size(); },
+                          std::chrono::seconds(10));
+        UiQueue::DispatchPostedMessages();
+        std::vector<LPARAM> codes;
+        for (const Delivered& d : m_delivered)
+            codes.push_back(std::get<2>(d));
+        EXPECT_EQ(codes, c.delivered) << c.reported.front();
+    }
+}
+
+// Deleted and added again, as at "TaskbarCreated", the icon is the same icon to the shell.
+TEST_F(ShellNotifyIconTest, TheShellKnowsTheIconByOneIdForTheProgramsLife) {
+    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
+    const UINT id = ShellIconId(m_hWnd, m_data.uID);
+    Shell_NotifyIcon(NIM_DELETE, &m_data);
+    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
+    EXPECT_EQ(ShellIconId(m_hWnd, m_data.uID), id);
+    EXPECT_TRUE(ShellHolds());
+}
+
+// A shell that refuses the add, as Explorer does while it starts at logon, gets the icon once it
+// takes it, without the program asking again.
+TEST_F(ShellNotifyIconTest, ARefusedAddIsAskedAgainUntilTheShellTakesIt) {
+    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
+    const UINT id = ShellIconId(m_hWnd, m_data.uID);
+    Shell_NotifyIcon(NIM_DELETE, &m_data);
+    ASSERT_TRUE(ShellSide::AddIcon(id)); // the shell now refuses the layer's add
+    EXPECT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
+    ShellSide::DeleteIcon(id);
+    EXPECT_FALSE(ShellHolds());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!ShellHolds() && std::chrono::steady_clock::now() < deadline) {
+        ShellSide::DispatchWaitingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(ShellHolds());
 }
 
 TEST_F(ShellNotifyIconTest, IconWithoutCallbackReportsNothing) {

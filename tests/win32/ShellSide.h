@@ -9,6 +9,11 @@ namespace ShellSide {
 // Whether the shell holds icon `id` of the tray's window.
 bool HoldsIcon(std::uint32_t id);
 
+// Another hand adds (or deletes) icon `id` of the tray's window, as if it were the layer's: the
+// shell then refuses the layer's own add.
+bool AddIcon(std::uint32_t id);
+bool DeleteIcon(std::uint32_t id);
+
 // The shell reports `code` (a mouse message or a balloon click) on icon `id`.
 void SendIconEvent(std::uint32_t id, std::uint32_t code);
 

@@ -1,8 +1,12 @@
 #include "platform/files/FileSystem.h"
 
+#include "platform/files/Directories.h"
+
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool FileExists(const char* path) {
     struct stat status;
@@ -22,4 +26,24 @@ FileDescriptor OpenForReading(const char* path) {
         errno = EINVAL;
     }
     return file;
+}
+
+bool CanWriteFile(const char* path) {
+    if (!path || !*path)
+        return false;
+    struct stat status;
+    if (::stat(path, &status) == 0) {
+        FileDescriptor file(::open(path, O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+        return file.IsOpen() && S_ISREG(status.st_mode) && (status.st_mode & 0222);
+    }
+    const std::string directory = DirectoryOf(path);
+    if (::stat(directory.c_str(), &status) != 0 || !(status.st_mode & 0222))
+        return false;
+    const std::string probe = std::string(path) + "." + std::to_string(::getpid()) + ".tmp";
+    FileDescriptor file(::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!file.IsOpen())
+        return false;
+    file.Close();
+    ::unlink(probe.c_str());
+    return true;
 }

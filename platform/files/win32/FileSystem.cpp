@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
+#include <string>
 #include <sys/stat.h>
 
 bool FileExists(const char* path) {
-    return path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+    return path && GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // Binary, or the C library would turn CR LF into LF; not inherited by child processes.
@@ -29,4 +30,24 @@ FileDescriptor OpenForReading(const char* path) {
         errno = EINVAL;
     }
     return file;
+}
+
+bool CanWriteFile(const char* path) {
+    if (!path || !*path)
+        return false;
+    const std::wstring target = WidePath(path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        return false;
+    const std::wstring name =
+        exists ? target : target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              exists ? OPEN_EXISTING : CREATE_NEW,
+                              exists ? FILE_ATTRIBUTE_NORMAL : FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
 }

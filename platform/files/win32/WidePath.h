@@ -2,6 +2,7 @@
 
 #include <string>
 
-// A path of the system's own bytes (the ANSI code page) for the wide-character calls, which
-// take paths of any length and any characters.
+// Paths inside the Windows backend are UTF-8, so that a folder named in characters the ANSI
+// code page lacks comes through whole; the system is called with their wide form only.
 std::wstring WidePath(const std::string& path);
+std::string Utf8Path(const std::wstring& path);

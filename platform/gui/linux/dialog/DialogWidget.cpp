@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -124,8 +125,10 @@ RECT DialogWidget::GetWindowRect() const {
 }
 
 void DialogWidget::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
-    if (!(flags & SWP_NOMOVE))
+    if (!(flags & SWP_NOMOVE)) {
         move(x, y);
+        m_bCentredWithoutFrame = false;
+    }
     if (!(flags & SWP_NOSIZE)) {
         const QSize frameExtra = frameGeometry().size() - size();
         resize(cx - frameExtra.width(), cy - frameExtra.height());
@@ -135,6 +138,7 @@ void DialogWidget::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
         ShowWithoutActivating((flags & SWP_NOACTIVATE) != 0);
         show();
     } else if (flags & SWP_HIDEWINDOW) {
+        m_bHiddenOnPurpose = true;
         hide();
     }
 }
@@ -148,6 +152,7 @@ void DialogWidget::CenterWindow() {
     const int x = area.left() + (area.width() - frame.width()) / 2;
     const int y = area.top() + (area.height() - frame.height()) / 2;
     move(std::max(x, area.left()), std::max(y, area.top()));
+    m_bCentredWithoutFrame = !windowHandle();
     KeepOffScreenUnmapped();
 }
 
@@ -156,6 +161,7 @@ void DialogWidget::CenterWindow() {
 void DialogWidget::ShowWindow(int showCommand) {
     switch (showCommand) {
     case SW_HIDE:
+        m_bHiddenOnPurpose = true;
         hide();
         return;
     case SW_MINIMIZE:
@@ -167,6 +173,9 @@ void DialogWidget::ShowWindow(int showCommand) {
         ShowWithoutActivating(showCommand == SW_SHOWNOACTIVATE);
         setWindowState(windowState() & ~Qt::WindowMinimized);
         show();
+        // A window that starts hidden gets its frame only now.
+        if (std::exchange(m_bCentredWithoutFrame, false))
+            CenterWindow();
     }
 }
 
@@ -186,8 +195,10 @@ void DialogWidget::SetForegroundWindow() {
 int DialogWidget::RunModalLoop() {
     if (m_ended)
         return m_result;
-    if (!isVisible())
+    if (!isVisible() && !m_bHiddenOnPurpose) {
         show();
+        m_bCentredWithoutFrame = false;
+    }
     QEventLoop loop;
     m_loop = &loop;
     loop.exec(QEventLoop::DialogExec);

@@ -56,5 +56,8 @@ private:
     std::map<int, QWidget*> m_controls;
     QEventLoop* m_loop = nullptr;
     bool m_ended = false;
+    bool m_bHiddenOnPurpose = false;
+    // Centred before it was ever shown, when its frame was not yet known.
+    bool m_bCentredWithoutFrame = false;
     int m_result = 0;
 };

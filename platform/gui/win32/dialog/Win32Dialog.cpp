@@ -107,6 +107,7 @@ RECT Win32Dialog::GetWindowRect() const {
 }
 
 void Win32Dialog::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
+    m_bHiddenOnPurpose = m_bHiddenOnPurpose || (flags & SWP_HIDEWINDOW);
     DialogApi::SetPos(m_window, x, y, cx, cy, flags);
 }
 
@@ -115,6 +116,7 @@ void Win32Dialog::CenterWindow() {
 }
 
 void Win32Dialog::ShowWindow(int showCommand) {
+    m_bHiddenOnPurpose = m_bHiddenOnPurpose || showCommand == SW_HIDE;
     DialogApi::Show(m_window, showCommand);
 }
 
@@ -133,7 +135,7 @@ void Win32Dialog::SetForegroundWindow() {
 int Win32Dialog::RunModalLoop() {
     if (m_ended)
         return m_result;
-    if (!IsWindowVisible())
+    if (!IsWindowVisible() && !m_bHiddenOnPurpose)
         ShowWindow(SW_SHOW);
     DialogApi::RunLoop([this] { return m_ended; });
     return m_result;

@@ -56,5 +56,6 @@ private:
     void* m_window = nullptr;
     std::map<int, ShownText> m_texts;
     bool m_ended = false;
+    bool m_bHiddenOnPurpose = false;
     int m_result = 0;
 };

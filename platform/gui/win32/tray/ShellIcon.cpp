@@ -8,17 +8,41 @@
 #include "platform/gui/win32/tray/TrayWindow.h"
 #include "platform/thread/Messages.h"
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the shell is asked again after it refused an icon: Explorer may take minutes to
+// start at logon, and tells nobody when it is ready unless it restarts.
+constexpr auto kRetryFor = std::chrono::minutes(5);
+
+class ShellIcon;
 
 // The program's handles are the layer's, so the shell knows every icon by the tray window and
 // a number of the layer's own; each number's reports go to its icon's Report.
 std::map<UINT, NativeNotifyIcon::Report>& Reports() {
     static auto* reports = new std::map<UINT, NativeNotifyIcon::Report>;
     return *reports;
+}
+
+std::map<UINT, ShellIcon*>& Icons() {
+    static auto* icons = new std::map<UINT, ShellIcon*>;
+    return *icons;
+}
+
+// One number per window and uID for the life of the process, so that an icon deleted and
+// added again (at "TaskbarCreated") is the same icon to the shell, which keeps the user's
+// choice of showing it on the taskbar by that identity.
+UINT ShellIdFor(HWND hWnd, UINT uID) {
+    static auto* ids = new std::map<std::pair<HWND, UINT>, UINT>;
+    auto [entry, added] = ids->try_emplace({hWnd, uID}, static_cast<UINT>(ids->size() + 1));
+    return entry->second;
 }
 
 // The presses and balloon clicks the header promises; the shell also reports every move.
@@ -33,30 +57,39 @@ void ReportToIcon(UINT shellId, UINT code) {
         found->second(code);
 }
 
+void RetryRefused();
+void RedrawAtNewSize();
+
 void ListenToTheShell() {
     static const bool listening = [] {
         TrayWindow::SetHandlers({
             .iconEvent = [](std::uint32_t id, std::uint32_t code) { ReportToIcon(id, code); },
             .taskbarCreated =
                 [] { CWnd::SendToAllWindows(RegisterWindowMessage("TaskbarCreated")); },
+            .retry = RetryRefused,
+            .dpiChanged = RedrawAtNewSize,
         });
         return true;
     }();
     (void)listening;
 }
 
-// An icon at the shell. The shell's answer is not the layer's: without a taskbar the icon is
-// kept all the same, and the program adds it again when "TaskbarCreated" comes.
+// An icon at the shell. The shell's refusal is not the program's: the icon is kept, and the
+// layer asks again every few seconds for some minutes; the program adds it again when
+// "TaskbarCreated" comes.
 class ShellIcon final : public NativeNotifyIcon {
 public:
-    ShellIcon(const NOTIFYICONDATA& data, Report report) : m_shellId(++s_lastShellId) {
+    ShellIcon(const NOTIFYICONDATA& data, Report report)
+        : m_shellId(ShellIdFor(data.hWnd, data.uID)) {
         ListenToTheShell();
         Reports()[m_shellId] = std::move(report);
+        Icons()[m_shellId] = this;
         Tell(TrayWindow::Change::Add, data);
     }
     ~ShellIcon() override {
         TrayWindow::Notify(TrayWindow::Change::Delete, {.id = m_shellId});
         Reports().erase(m_shellId);
+        Icons().erase(m_shellId);
     }
 
     void Modify(const NOTIFYICONDATA& data) override { Tell(TrayWindow::Change::Modify, data); }
@@ -66,29 +99,76 @@ public:
 
     UINT ShellId() const { return m_shellId; }
 
+    // False while the shell still refuses and the time for asking has not run out.
+    bool Retry() {
+        if (!m_refusedSince)
+            return true;
+        const TrayWindow::Icon icon = Whole();
+        if (TrayWindow::Notify(TrayWindow::Change::Modify, icon) ||
+            TrayWindow::Notify(TrayWindow::Change::Add, icon) ||
+            Clock::now() - *m_refusedSince > kRetryFor)
+            m_refusedSince.reset();
+        return !m_refusedSince;
+    }
+
+    void Redraw() {
+        TrayWindow::Icon icon{.id = m_shellId, .bCallback = m_bCallback};
+        icon.hIcon = NativeIcons::OfSize(m_hIcon, TrayWindow::IconSize());
+        TrayWindow::Notify(TrayWindow::Change::Modify, icon);
+    }
+
 private:
     void Tell(TrayWindow::Change change, const NOTIFYICONDATA& data) {
         m_bCallback = m_bCallback || (data.uFlags & NIF_MESSAGE);
         TrayWindow::Icon icon{.id = m_shellId, .bCallback = m_bCallback};
-        std::wstring tip;
-        if (data.uFlags & NIF_ICON)
-            icon.hIcon = NativeIcons::Small(data.hIcon);
-        if (data.uFlags & NIF_TIP) {
-            tip = WideText::FromCp932(NotifyIconText(data.szTip));
-            icon.tip = &tip;
+        if (data.uFlags & NIF_ICON) {
+            m_hIcon = data.hIcon;
+            icon.hIcon = NativeIcons::OfSize(m_hIcon, TrayWindow::IconSize());
         }
-        TrayWindow::Icon::Balloon balloon{WideText::FromCp932(NotifyIconText(data.szInfoTitle)),
-                                          WideText::FromCp932(NotifyIconText(data.szInfo)),
-                                          data.uTimeout};
-        if (data.uFlags & NIF_INFO)
-            icon.balloon = &balloon;
-        TrayWindow::Notify(change, icon);
+        if (data.uFlags & NIF_TIP) {
+            m_tip = WideText::FromCp932(NotifyIconText(data.szTip));
+            icon.tip = &m_tip;
+        }
+        if (data.uFlags & NIF_INFO) {
+            m_balloon = {WideText::FromCp932(NotifyIconText(data.szInfoTitle)),
+                         WideText::FromCp932(NotifyIconText(data.szInfo)), data.uTimeout};
+            icon.balloon = &*m_balloon;
+        }
+        if (TrayWindow::Notify(change, icon) || m_refusedSince)
+            return;
+        m_refusedSince = Clock::now();
+        TrayWindow::SetRetrying(true);
     }
 
-    static inline UINT s_lastShellId = 0;
+    // Everything the program has told of the icon, for a shell that may hold none of it.
+    TrayWindow::Icon Whole() const {
+        TrayWindow::Icon icon{.id = m_shellId, .bCallback = m_bCallback, .tip = &m_tip};
+        icon.hIcon = NativeIcons::OfSize(m_hIcon, TrayWindow::IconSize());
+        if (m_balloon)
+            icon.balloon = &*m_balloon;
+        return icon;
+    }
+
     const UINT m_shellId;
     bool m_bCallback = false;
+    HICON m_hIcon = nullptr;
+    std::wstring m_tip;
+    std::optional<TrayWindow::Icon::Balloon> m_balloon;
+    std::optional<Clock::time_point> m_refusedSince;
 };
+
+void RetryRefused() {
+    bool done = true;
+    for (auto& [id, icon] : Icons())
+        done = icon->Retry() && done;
+    if (done)
+        TrayWindow::SetRetrying(false);
+}
+
+void RedrawAtNewSize() {
+    for (auto& [id, icon] : Icons())
+        icon->Redraw();
+}
 
 } // namespace
 

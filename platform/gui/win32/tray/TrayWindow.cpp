@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -18,10 +19,39 @@ UINT TaskbarCreatedMessage() {
     return message;
 }
 
+constexpr UINT_PTR kRetryTimer = 1;
+constexpr UINT kRetryEveryMs = 3000;
+
+// Version 4 reports both a mouse button's press and, after its release, a selection
+// (NIN_SELECT) or the menu (WM_CONTEXTMENU), which the keyboard also sends. The program acts on
+// presses, so a release's report counts only when no press of that button came before it.
+std::uint32_t VersionZeroCode(std::uint32_t id, UINT code) {
+    static std::set<std::uint32_t> rightPressed;
+    switch (code) {
+    case NIN_KEYSELECT:
+        return WM_LBUTTONDOWN;
+    case WM_RBUTTONDOWN:
+        rightPressed.insert(id);
+        return code;
+    case WM_CONTEXTMENU:
+        return rightPressed.erase(id) ? 0 : WM_RBUTTONDOWN;
+    default:
+        return code;
+    }
+}
+
 LRESULT CALLBACK TrayWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kCallbackMessage && g_handlers.iconEvent) {
-        g_handlers.iconEvent(static_cast<std::uint32_t>(wParam),
-                             static_cast<std::uint32_t>(LOWORD(lParam)));
+        const std::uint32_t id = HIWORD(lParam);
+        g_handlers.iconEvent(id, VersionZeroCode(id, LOWORD(lParam)));
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == kRetryTimer && g_handlers.retry) {
+        g_handlers.retry();
+        return 0;
+    }
+    if (message == WM_DPICHANGED && g_handlers.dpiChanged) {
+        g_handlers.dpiChanged();
         return 0;
     }
     if (message != 0 && message == TaskbarCreatedMessage() && g_handlers.taskbarCreated) {
@@ -32,7 +62,8 @@ LRESULT CALLBACK TrayWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
 }
 
 // Never shown, so it has no taskbar button; the registration comes first so that the
-// window already gets the broadcast.
+// window already gets the broadcast. Run as administrator, the program would not get it from
+// Explorer, which runs with less: the message filter lets it through.
 HWND MakeWindow() {
     TaskbarCreatedMessage();
     WNDCLASSEXW windowClass{};
@@ -41,8 +72,11 @@ HWND MakeWindow() {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kClassName;
     RegisterClassExW(&windowClass);
-    return CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                           nullptr, windowClass.hInstance, nullptr);
+    const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0,
+                                        nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (window)
+        ChangeWindowMessageFilterEx(window, TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
+    return window;
 }
 
 HWND Window() {
@@ -58,7 +92,7 @@ template <std::size_t N> void CopyText(wchar_t (&field)[N], const std::wstring& 
 
 NOTIFYICONDATAW Record(const TrayWindow::Icon& icon) {
     NOTIFYICONDATAW data{};
-    data.cbSize = NOTIFYICONDATAW_V2_SIZE;
+    data.cbSize = sizeof data;
     data.hWnd = Window();
     data.uID = icon.id;
     if (icon.bCallback) {
@@ -70,7 +104,8 @@ NOTIFYICONDATAW Record(const TrayWindow::Icon& icon) {
         data.hIcon = static_cast<HICON>(icon.hIcon);
     }
     if (icon.tip) {
-        data.uFlags |= NIF_TIP;
+        // Version 4 shows the tooltip only when asked to.
+        data.uFlags |= NIF_TIP | NIF_SHOWTIP;
         CopyText(data.szTip, *icon.tip);
     }
     if (icon.balloon) {
@@ -102,9 +137,27 @@ void TrayWindow::SetHandlers(Handlers handlers) {
     Window();
 }
 
+// The version is the icon's for as long as the shell holds it: every add sets it again.
 bool TrayWindow::Notify(Change change, const Icon& icon) {
     NOTIFYICONDATAW data = Record(icon);
-    return Shell_NotifyIconW(ShellMessage(change), &data) != FALSE;
+    if (!Shell_NotifyIconW(ShellMessage(change), &data))
+        return false;
+    if (change == Change::Add) {
+        data.uVersion = NOTIFYICON_VERSION_4;
+        Shell_NotifyIconW(NIM_SETVERSION, &data);
+    }
+    return true;
+}
+
+void TrayWindow::SetRetrying(bool on) {
+    if (on)
+        SetTimer(Window(), kRetryTimer, kRetryEveryMs, nullptr);
+    else
+        KillTimer(Window(), kRetryTimer);
+}
+
+int TrayWindow::IconSize() {
+    return GetSystemMetricsForDpi(SM_CXSMICON, GetDpiForWindow(Window()));
 }
 
 void* TrayWindow::Handle() {

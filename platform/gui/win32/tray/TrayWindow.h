@@ -10,16 +10,22 @@
 namespace TrayWindow {
 
 struct Handlers {
-    // A mouse or balloon event on icon `id`: the message code the shell reports (version 0).
+    // A press, a balloon click or a choice from the keyboard on icon `id`, as the code the
+    // shell reports without a version (WM_LBUTTONDOWN for Enter, WM_RBUTTONDOWN for the menu
+    // key or Shift+F10).
     std::function<void(std::uint32_t id, std::uint32_t code)> iconEvent;
     // The shell's taskbar was made anew (Explorer started or restarted): every icon is gone.
     std::function<void()> taskbarCreated;
+    // The retry timer is due (SetRetrying).
+    std::function<void()> retry;
+    // The window's DPI changed, and IconSize with it.
+    std::function<void()> dpiChanged;
 };
 
 // Made, with the window, on the first call.
 void SetHandlers(Handlers handlers);
 
-// The fields of the shell's version-2 record that the layer fills.
+// The fields of the shell's record that the layer fills.
 struct Icon {
     std::uint32_t id = 0;
     bool bCallback = false;
@@ -35,8 +41,15 @@ struct Icon {
 
 enum class Change { Add, Modify, Delete };
 
-// Shell_NotifyIconW itself: false when the shell refused or has no taskbar.
+// Shell_NotifyIconW itself: false when the shell refused or has no taskbar. An added icon
+// takes version 4 of the shell's reports, which reach the keyboard.
 bool Notify(Change change, const Icon& icon);
+
+// While on, `retry` is called every few seconds.
+void SetRetrying(bool on);
+
+// The notification area's icon size in pixels at the window's DPI: 16 at 100 %, 24 at 150 %.
+int IconSize();
 
 // The window's handle, for the tray menu and tests.
 void* Handle();
