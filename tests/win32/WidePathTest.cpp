@@ -30,7 +30,7 @@ TEST(WidePaths, BothFilesLiveInAFolderNamedOutsideTheCodePage) {
 
     ASSERT_TRUE(ReplaceFileContent(log.c_str(), "line\r\n"));
     std::string bytes;
-    EXPECT_EQ(ReadFileBytes(log.c_str(), bytes), 0);
+    EXPECT_EQ(ReadFileBytes(log.c_str(), bytes, SIZE_MAX), 0);
     EXPECT_EQ(bytes, "line\r\n");
     EXPECT_TRUE(KeepNumberedCopy(log.c_str()));
 
