@@ -5,7 +5,8 @@
 # directory, both written by a click of the check box. Each case starts the program in a
 # folder of its own and lets its first check (3 s after start) record a line. For each: the
 # program lives on, the outcome is the expected one, and no line recorded before is lost from
-# iplogfile.txt. Takes about two minutes.
+# iplogfile.txt; where a file cannot be written, one message at start comes first. Takes about
+# two minutes.
 # shellcheck disable=SC2317 # checks called through e2e_check
 source "$(dirname "$0")/harness.sh"
 e2e_enter_namespace "$@"
@@ -42,6 +43,20 @@ launch() {
     local requests
     requests=$(e2e_request_count)
     e2e_launch_program
+    e2e_wait_requests $((requests + 1)) 60
+}
+
+# launch_past_notice: starts the program in a folder whose files it cannot write: one message
+# box names the folder before anything else is shown, and once it is answered the program runs
+# on and checks.
+launch_past_notice() {
+    local requests
+    requests=$(e2e_request_count)
+    e2e_launch_program
+    e2e_wait_window pironea "$E2E_PROGRAM_PID"
+    e2e_check "no other window is shown before the message is answered" \
+        e2e_not e2e__shown_window "$E2E_CAPTION" "$E2E_PROGRAM_PID"
+    e2e_key "$E2E_WINDOW" Return
     e2e_wait_requests $((requests + 1)) 60
 }
 
@@ -93,7 +108,7 @@ start_case "a read-only log"
 log_lines_text 1 3 >"$OLD_LOG"
 cp "$OLD_LOG" "$(e2e_log_file)"
 chmod 444 "$(e2e_log_file)"
-launch
+launch_past_notice
 past_save
 e2e_check "the save is refused: the log is as it was" cmp -s "$(e2e_log_file)" "$OLD_LOG"
 e2e_check "the program lives on" alive
@@ -108,7 +123,8 @@ chown 65534:65534 "$(e2e_log_file)"
 chmod 666 "$(e2e_log_file)"
 LOG_FILE_ID=$(stat -c '%i %u:%g %a' "$(e2e_log_file)")
 chmod 555 "$E2E_PROGRAM_DIR"
-launch
+# No appini.ini can be made here: the message comes first.
+launch_past_notice
 expect_new_line_on_old_log
 e2e_check "it is the same file, with its owner, group and mode" \
     test "$(stat -c '%i %u:%g %a' "$(e2e_log_file)")" = "$LOG_FILE_ID"
@@ -194,7 +210,7 @@ cp "$OLD_LOG" "$(e2e_log_file)"
 printf '[FRAME]\r\nFIRSTHIDEWINDOW=0\r\n' >"$(settings)"
 cp "$(settings)" "$E2E_WORK/old-settings"
 chmod 444 "$(settings)"
-launch
+launch_past_notice
 expect_new_line_on_old_log
 find_window
 click_check_box
@@ -211,7 +227,7 @@ e2e_check "once writable, the clicks write it" grep -q $'^FIRSTHIDEWINDOW=1\r$' 
 start_case "a settings file that is a directory"
 cp "$OLD_LOG" "$(e2e_log_file)"
 mkdir "$(settings)"
-launch
+launch_past_notice
 expect_new_line_on_old_log
 find_window
 click_check_box

@@ -259,6 +259,8 @@ start_notifications
 start_tray_host
 e2e_install_program "${E2E_PIRONEA:-}"
 printf '%s' "$HIDDEN_START_SETTINGS" >"$E2E_PROGRAM_DIR/appini.ini"
+# The session user's own, as a file of a folder of their own is.
+chown "$E2E_USER_ID:$E2E_USER_ID" "$E2E_PROGRAM_DIR/appini.ini"
 e2e_launch_program
 PID=$E2E_PROGRAM_PID
 
