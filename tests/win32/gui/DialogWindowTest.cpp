@@ -241,6 +241,41 @@ TEST_F(DialogWindowTest, MessageBoxShowsTheJapaneseTextWithoutTaskbarButton) {
     EXPECT_TRUE(ticked);
 }
 
+// A second request for the box showing (a flood of menu events in its modal loop) opens no box
+// inside it: the one showing comes to the top.
+TEST_F(DialogWindowTest, ASecondRequestRaisesTheBoxShowing) {
+    DesktopSession session;
+    Make();
+    ASSERT_NE(m_window, nullptr);
+    m_window->ShowWindow(SW_SHOW);
+    void* dialog = SystemWindows::FindDialog(kCaptionWide);
+    void* box = nullptr;
+    int again = -1;
+    int boxes = 0;
+    bool raised = false;
+    HWND target = UiQueue::RegisterWindow([&](UINT, WPARAM, LPARAM) {
+        SystemWindows::BringToTop(dialog);
+        again = AfxMessageBox(kLabelText);
+        boxes = SystemWindows::CountOwnedDialogs(DialogApi::HiddenOwner());
+        raised = SystemWindows::IsAbove(box, dialog);
+        SystemWindows::PressOk(box);
+    });
+    std::thread user([&box, target] {
+        for (int attempt = 0; attempt < 200 && !box; ++attempt) {
+            box = SystemWindows::FindOwnedDialog(DialogApi::HiddenOwner());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        PostMessage(target, WM_APP, 0, 0);
+    });
+    EXPECT_EQ(AfxMessageBox(kLabelText), IDOK);
+    user.join();
+    UiQueue::UnregisterWindow(target);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(raised);
+}
+
 // Only an unowned window without the tool style gets a taskbar button.
 TEST_F(DialogWindowTest, OwnedAndToolWindowsHaveNoTaskbarButton) {
     struct Case {

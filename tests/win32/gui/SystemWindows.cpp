@@ -46,6 +46,8 @@ std::vector<std::uint32_t> IconPixels(HICON icon, int& width) {
 struct OwnedSearch {
     HWND owner;
     HWND found;
+    int count = 0;
+    BOOL counting = FALSE;
 };
 
 BOOL CALLBACK FindOwned(HWND window, LPARAM lParam) {
@@ -55,7 +57,8 @@ BOOL CALLBACK FindOwned(HWND window, LPARAM lParam) {
     if (GetWindow(window, GW_OWNER) != search->owner || std::wstring_view(name) != L"#32770")
         return TRUE;
     search->found = window;
-    return FALSE;
+    ++search->count;
+    return search->counting;
 }
 
 BOOL CALLBACK FindStaticText(HWND control, LPARAM lParam) {
@@ -179,4 +182,24 @@ bool SystemWindows::IsMovableBlock(const void* block) {
     if (bytes)
         GlobalUnlock(handle);
     return movable;
+}
+
+int SystemWindows::CountOwnedDialogs(void* owner) {
+    OwnedSearch search{Handle(owner), nullptr, 0, TRUE};
+    EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
+    return search.count;
+}
+
+bool SystemWindows::IsAbove(void* upper, void* lower) {
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+        if (window == Handle(upper))
+            return true;
+        if (window == Handle(lower))
+            return false;
+    }
+    return false;
+}
+
+void SystemWindows::BringToTop(void* window) {
+    SetWindowPos(Handle(window), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }

@@ -31,6 +31,10 @@ unsigned IconPixel(void* window, bool big, int x, int y);
 
 // The first dialog owned by `owner`; null when there is none.
 void* FindOwnedDialog(void* owner);
+int CountOwnedDialogs(void* owner);
+// Whether `upper` comes before `lower` in the order of the top-level windows.
+bool IsAbove(void* upper, void* lower);
+void BringToTop(void* window);
 // A static text of the box; empty when it has none.
 std::wstring MessageBoxText(void* box);
 void PressOk(void* box);

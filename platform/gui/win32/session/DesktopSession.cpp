@@ -7,7 +7,7 @@
 #include "platform/gui/win32/session/UiQueuePump.h"
 
 DesktopSession::DesktopSession() : m_pump(std::make_unique<UiQueuePump>()) {
-    AfxSetMessageBoxShow(&ShowExclamationBox);
+    AfxSetMessageBoxShow(&ShowExclamationBox, &RaiseExclamationBox);
 }
 
 DesktopSession::~DesktopSession() {
@@ -18,4 +18,9 @@ int ShowExclamationBox(const char* text, const char* caption) {
     SessionApi::ShowExclamationBox(WideText::FromCp932(text ? text : ""),
                                    WideText::FromCp932(caption ? caption : ""));
     return IDOK;
+}
+
+void RaiseExclamationBox(const char* text, const char* caption) {
+    SessionApi::RaiseExclamationBox(WideText::FromCp932(text ? text : ""),
+                                    WideText::FromCp932(caption ? caption : ""));
 }

@@ -4,6 +4,7 @@
 #include "platform/gui/win32/dialog/DialogApi.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -68,4 +69,39 @@ void SessionApi::SetPumpTick(void* window, long long ms) {
 void SessionApi::ShowExclamationBox(const std::wstring& text, const std::wstring& caption) {
     MessageBoxW(static_cast<HWND>(DialogApi::HiddenOwner()), text.c_str(), caption.c_str(),
                 MB_OK | MB_ICONEXCLAMATION);
+}
+
+namespace {
+
+struct WantedBox {
+    const std::wstring& text;
+    const std::wstring& caption;
+};
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+BOOL CALLBACK RaiseIfWanted(HWND window, LPARAM wanted) {
+    constexpr int kMessageTextId = 0xFFFF; // the box's static text
+    const auto& box = *reinterpret_cast<const WantedBox*>(wanted);
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    const HWND message = GetDlgItem(window, kMessageTextId);
+    if (std::wstring_view(className) != L"#32770" || !IsWindowVisible(window) || !message ||
+        WindowText(window) != box.caption || WindowText(message) != box.text)
+        return TRUE;
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(window);
+    return FALSE;
+}
+
+} // namespace
+
+void SessionApi::RaiseExclamationBox(const std::wstring& text, const std::wstring& caption) {
+    WantedBox wanted{text, caption};
+    EnumThreadWindows(GetCurrentThreadId(), RaiseIfWanted, reinterpret_cast<LPARAM>(&wanted));
 }

@@ -18,5 +18,7 @@ void SetPumpTick(void* window, long long ms);
 // A modal box with an exclamation mark and OK, owned by the process's hidden window so that it
 // gets no taskbar button; handles the thread's messages meanwhile.
 void ShowExclamationBox(const std::wstring& text, const std::wstring& caption);
+// The thread's box of that caption and text, if one shows, comes to the top.
+void RaiseExclamationBox(const std::wstring& text, const std::wstring& caption);
 
 } // namespace SessionApi
