@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,45 @@ std::string History(int lines, int first = 0) {
     for (int n = first; n < first + lines; ++n)
         history += HistoryLine(n);
     return history;
+}
+
+// A history that gains a line at its top, below its cap and at it (where its last line goes),
+// is edited in place and ends as a full reset would leave it: the same lines shown, from the
+// top, and the same bytes read back. A text that is no such edit is reset.
+TEST_F(ControlTexts, AHistoryGainingALineAtItsTopIsEditedInPlaceAsAResetWouldShowIt) {
+    struct Case {
+        const char* what;
+        std::string before, after;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"below the cap", History(100), HistoryLine(9999) + History(100), true},
+        {"at the cap", History(4096), HistoryLine(9999) + History(4095), true},
+        {"no such edit", History(100), History(99, 1) + HistoryLine(9999), false},
+    };
+    std::unique_ptr<DialogWindow> reset = DialogWindow::Create(IDD_CHECKER, true, {});
+    auto& resetEdit =
+        static_cast<QPlainTextEdit&>(*static_cast<DialogWidget&>(*reset).Control(IDC_EDIT_HISTORY));
+    auto& edit = static_cast<QPlainTextEdit&>(Control(IDC_EDIT_HISTORY));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_window->SetDlgItemText(IDC_EDIT_HISTORY, c.before);
+        edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
+        int charsAdded = -1;
+        auto watch = QObject::connect(edit.document(), &QTextDocument::contentsChange,
+                                      [&](int, int, int added) { charsAdded = added; });
+        m_window->SetDlgItemText(IDC_EDIT_HISTORY, c.after);
+        QObject::disconnect(watch);
+        reset->SetDlgItemText(IDC_EDIT_HISTORY, c.after);
+
+        EXPECT_EQ(charsAdded > 0 && charsAdded < 100, c.inPlace) << charsAdded; // one line
+        EXPECT_EQ(m_window->GetDlgItemText(IDC_EDIT_HISTORY), c.after);
+        EXPECT_EQ(edit.toPlainText(), resetEdit.toPlainText());
+        EXPECT_EQ(edit.blockCount(), resetEdit.blockCount());
+        EXPECT_EQ(edit.document()->isUndoAvailable(), resetEdit.document()->isUndoAvailable());
+        EXPECT_EQ(edit.verticalScrollBar()->value(), 0);
+        EXPECT_EQ(edit.verticalScrollBar()->maximum(), resetEdit.verticalScrollBar()->maximum());
+    }
 }
 
 // Memory runs out at one allocation of a transfer of a full history (about 300 KB), each in

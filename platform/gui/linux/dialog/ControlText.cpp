@@ -1,6 +1,7 @@
 #include "platform/gui/linux/dialog/ControlText.h"
 
 #include "platform/core/MemoryFault.h"
+#include "platform/gui/FrontEdit.h"
 #include "platform/gui/linux/session/QtText.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVariant>
 
 namespace {
@@ -28,6 +31,11 @@ QString Shown(const QWidget& widget) {
     return widget.windowTitle();
 }
 
+void ShowFromTop(QPlainTextEdit& edit) {
+    // A new text is shown from its top, where the newest line is.
+    edit.verticalScrollBar()->setValue(0);
+}
+
 void Show(QWidget& widget, const QString& text) {
     if (auto* button = qobject_cast<QAbstractButton*>(&widget))
         button->setText(text);
@@ -37,8 +45,7 @@ void Show(QWidget& widget, const QString& text) {
         line->setText(text);
     else if (auto* edit = qobject_cast<QPlainTextEdit*>(&widget)) {
         edit->setPlainText(text);
-        // A new text is shown from its top, where the newest line is.
-        edit->verticalScrollBar()->setValue(0);
+        ShowFromTop(*edit);
     } else
         widget.setWindowTitle(text);
 }
@@ -51,10 +58,48 @@ bool UserCanEdit(const QWidget& widget) {
     return false;
 }
 
+// A read-only history that gains lines at its top, and loses them at its end, is edited in
+// place: rebuilding thousands of lines each time stalls the window. False when the new text is
+// no such edit of the bytes the widget shows.
+bool EditInPlace(QWidget& widget, std::string_view cp932) {
+    auto* edit = qobject_cast<QPlainTextEdit*>(&widget);
+    const QVariant oldBytes = widget.property(kBytesProperty);
+    if (!edit || UserCanEdit(widget) || !oldBytes.isValid())
+        return false;
+    const QByteArray old = oldBytes.toByteArray();
+    const std::optional<FrontEdit> found = FindFrontEdit(
+        std::string_view(old.constData(), static_cast<std::size_t>(old.size())), cp932);
+    if (!found)
+        return false;
+    const QString inserted = QtText::FromCp932Lines(cp932.substr(0, found->inserted));
+    const qsizetype dropped =
+        QtText::FromCp932Lines(std::string_view(old.constData(), old.size()).substr(found->kept))
+            .size();
+    const QByteArray bytes(cp932.data(), static_cast<qsizetype>(cp932.size()));
+    widget.setProperty(kBytesProperty, bytes);
+    QTextDocument& document = *edit->document();
+    // No undo steps pile up in a history that is never undone.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    // Two edits, not one block: the document would report one change spanning all of it.
+    QTextCursor cursor(&document);
+    const int end = document.characterCount() - 1;
+    cursor.setPosition(end);
+    cursor.setPosition(end - static_cast<int>(dropped), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.setPosition(0);
+    cursor.insertText(inserted);
+    document.setUndoRedoEnabled(undo);
+    ShowFromTop(*edit);
+    return true;
+}
+
 } // namespace
 
 void ControlText::Set(QWidget& widget, std::string_view cp932) {
     MemoryFault::Allocating();
+    if (EditInPlace(widget, cp932))
+        return;
     const bool multiLine = qobject_cast<QPlainTextEdit*>(&widget) != nullptr;
     const QString shown = multiLine ? QtText::FromCp932Lines(cp932) : QtText::FromCp932(cp932);
     const QByteArray bytes(cp932.data(), static_cast<qsizetype>(cp932.size()));
