@@ -16,13 +16,11 @@ struct FrontEdit {
 
 namespace FrontEditRule {
 
-template <typename Char>
-bool EndsLine(std::basic_string_view<Char> text, std::size_t at) {
+template <typename Char> bool EndsLine(std::basic_string_view<Char> text, std::size_t at) {
     return at >= 2 && text[at - 2] == Char('\r') && text[at - 1] == Char('\n');
 }
 
-template <typename Char>
-bool OnlyWholeLineEnds(std::basic_string_view<Char> part) {
+template <typename Char> bool OnlyWholeLineEnds(std::basic_string_view<Char> part) {
     for (std::size_t i = 0; i < part.size(); ++i) {
         if (part[i] == Char('\r') && i + 1 < part.size() && part[i + 1] == Char('\n'))
             ++i;

@@ -127,6 +127,55 @@ TEST_F(DialogWindowTest, TextsReadBackAsWrittenAndAsTheUserChangedThem) {
     EXPECT_EQ(m_window->GetDlgItemText(4242), "");
 }
 
+std::string History(int lines, int first = 0) {
+    std::string history;
+    for (int n = first; n < first + lines; ++n)
+        history += "2026/12/16 10:00:" + std::to_string(n) + " \x83\x5C\r\n";
+    return history;
+}
+
+// A history that gains a line at its top, below its cap and at it (where its last line goes),
+// is edited in place and ends as a whole new text would leave it: the same text shown from its
+// top and the same bytes read back. A text that is no such edit is set whole.
+TEST_F(DialogWindowTest, AHistoryGainingALineAtItsTopIsEditedInPlaceAsANewTextWouldShowIt) {
+    struct Case {
+        const char* what;
+        std::string before, after;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"below the cap", History(100), History(1, 9999) + History(100), true},
+        {"at the cap", History(4096), History(1, 9999) + History(4095), true},
+        {"no such edit", History(100), History(99, 1) + History(1, 9999), false},
+    };
+    Make();
+    ASSERT_NE(m_window, nullptr);
+    void* dialog = SystemWindows::FindDialog(kCaptionWide);
+    std::unique_ptr<DialogWindow> reset = DialogWindow::Create(kToolDialogId, false, {});
+    void* resetDialog = SystemWindows::FindDialog(L"tool");
+    ASSERT_NE(resetDialog, nullptr);
+    SystemWindows::CountWholeTexts(dialog, kHistory);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_window->SetDlgItemText(kHistory, c.before));
+        SystemWindows::ScrollToEnd(dialog, kHistory);
+        ASSERT_GT(SystemWindows::FirstVisibleLine(dialog, kHistory), 0);
+        const int wholeBefore = SystemWindows::WholeTextsCounted();
+        ASSERT_TRUE(m_window->SetDlgItemText(kHistory, c.after));
+        // From empty, the reference is always given the whole text.
+        ASSERT_TRUE(reset->SetDlgItemText(kHistory, ""));
+        ASSERT_TRUE(reset->SetDlgItemText(kHistory, c.after));
+
+        EXPECT_EQ(SystemWindows::WholeTextsCounted() == wholeBefore, c.inPlace);
+        EXPECT_EQ(m_window->GetDlgItemText(kHistory), c.after);
+        EXPECT_EQ(SystemWindows::ItemTextCp932(dialog, kHistory), c.after);
+        EXPECT_EQ(SystemWindows::ItemText(dialog, kHistory),
+                  SystemWindows::ItemText(resetDialog, kHistory));
+        EXPECT_EQ(SystemWindows::FirstVisibleLine(dialog, kHistory), 0);
+        EXPECT_EQ(SystemWindows::HorizontalScroll(dialog, kHistory), 0);
+    }
+}
+
 TEST_F(DialogWindowTest, CheckBoxesAloneTakeAChecks) {
     Make();
     ASSERT_NE(m_window, nullptr);

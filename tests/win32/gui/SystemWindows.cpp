@@ -79,9 +79,46 @@ void* SystemWindows::FindDialog(const std::wstring& title) {
 }
 
 std::wstring SystemWindows::ItemText(void* dialog, int id) {
-    wchar_t text[1024] = {};
-    const UINT length = GetDlgItemTextW(Handle(dialog), id, text, 1024);
-    return std::wstring(text, length);
+    const HWND item = GetDlgItem(Handle(dialog), id);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+int SystemWindows::FirstVisibleLine(void* dialog, int id) {
+    return static_cast<int>(SendDlgItemMessageW(Handle(dialog), id, EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
+int SystemWindows::HorizontalScroll(void* dialog, int id) {
+    return GetScrollPos(GetDlgItem(Handle(dialog), id), SB_HORZ);
+}
+
+void SystemWindows::ScrollToEnd(void* dialog, int id) {
+    SendDlgItemMessageW(Handle(dialog), id, EM_LINESCROLL, 0, 1'000'000);
+}
+
+namespace {
+
+WNDPROC g_countedProc = nullptr;
+int g_wholeTexts = 0;
+
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTEXT)
+        ++g_wholeTexts;
+    return CallWindowProcW(g_countedProc, window, message, wParam, lParam);
+}
+
+} // namespace
+
+void SystemWindows::CountWholeTexts(void* dialog, int id) {
+    g_wholeTexts = 0;
+    g_countedProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        GetDlgItem(Handle(dialog), id), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
+}
+
+int SystemWindows::WholeTextsCounted() {
+    return g_wholeTexts;
 }
 
 std::string SystemWindows::ItemTextCp932(void* dialog, int id) {

@@ -14,6 +14,13 @@ std::wstring ItemText(void* dialog, int id);
 // converted with code page 932.
 std::string ItemTextCp932(void* dialog, int id);
 std::wstring Title(void* dialog);
+// An edit's first line shown, and its first column shown, in characters.
+int FirstVisibleLine(void* dialog, int id);
+int HorizontalScroll(void* dialog, int id);
+void ScrollToEnd(void* dialog, int id);
+// Counts the whole texts the item is given from now on.
+void CountWholeTexts(void* dialog, int id);
+int WholeTextsCounted();
 // What a user's typing would leave.
 void TypeItemText(void* dialog, int id, const std::wstring& text);
 

@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QVariant>
 
+#include <optional>
+
 namespace {
 
 constexpr char kBytesProperty[] = "cp932Bytes";
@@ -66,15 +68,13 @@ bool EditInPlace(QWidget& widget, std::string_view cp932) {
     const QVariant oldBytes = widget.property(kBytesProperty);
     if (!edit || UserCanEdit(widget) || !oldBytes.isValid())
         return false;
-    const QByteArray old = oldBytes.toByteArray();
-    const std::optional<FrontEdit> found = FindFrontEdit(
-        std::string_view(old.constData(), static_cast<std::size_t>(old.size())), cp932);
+    const QByteArray oldArray = oldBytes.toByteArray();
+    const std::string_view old(oldArray.constData(), static_cast<std::size_t>(oldArray.size()));
+    const std::optional<FrontEdit> found = FindFrontEdit(old, cp932);
     if (!found)
         return false;
     const QString inserted = QtText::FromCp932Lines(cp932.substr(0, found->inserted));
-    const qsizetype dropped =
-        QtText::FromCp932Lines(std::string_view(old.constData(), old.size()).substr(found->kept))
-            .size();
+    const qsizetype dropped = QtText::FromCp932Lines(old.substr(found->kept)).size();
     const QByteArray bytes(cp932.data(), static_cast<qsizetype>(cp932.size()));
     widget.setProperty(kBytesProperty, bytes);
     QTextDocument& document = *edit->document();

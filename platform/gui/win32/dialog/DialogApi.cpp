@@ -84,6 +84,30 @@ std::wstring DialogApi::ItemText(void* window, int id) {
     return item ? TextOf(item) : std::wstring();
 }
 
+bool DialogApi::IsReadOnlyMultiLineEdit(void* window, int id) {
+    const HWND item = GetDlgItem(Handle(window), id);
+    wchar_t className[8] = {};
+    if (!item || !GetClassNameW(item, className, 8) || lstrcmpiW(className, L"Edit") != 0)
+        return false;
+    const LONG_PTR style = GetWindowLongPtrW(item, GWL_STYLE);
+    return (style & ES_MULTILINE) && (style & ES_READONLY);
+}
+
+void DialogApi::EditItemText(void* window, int id, std::size_t keep, const std::wstring& inFront) {
+    const HWND item = GetDlgItem(Handle(window), id);
+    // A replacement is held to the edit's limit, which a whole new text is not.
+    const LRESULT limit = SendMessageW(item, EM_GETLIMITTEXT, 0, 0);
+    SendMessageW(item, EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(item, EM_SETSEL, keep, -1);
+    SendMessageW(item, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+    SendMessageW(item, EM_SETSEL, 0, 0);
+    SendMessageW(item, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(inFront.c_str()));
+    SendMessageW(item, EM_SETLIMITTEXT, static_cast<WPARAM>(limit), 0);
+    SendMessageW(item, EM_SETSEL, 0, 0);
+    SendMessageW(item, EM_SCROLLCARET, 0, 0);
+    SendMessageW(item, EM_SETMODIFY, FALSE, 0);
+}
+
 bool DialogApi::CheckButton(void* window, int id, bool checked) {
     const HWND item = GetDlgItem(Handle(window), id);
     if (!item || !IsCheckBox(item))

@@ -2,6 +2,7 @@
 
 #include "platform/gui/DialogEvents.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +26,11 @@ void Destroy(void* window);
 bool HasItem(void* window, int id);
 bool SetItemText(void* window, int id, const std::wstring& text);
 std::wstring ItemText(void* window, int id);
+// A multi-line edit the user cannot change.
+bool IsReadOnlyMultiLineEdit(void* window, int id);
+// Takes the edit's text from `keep` to its end off and puts `inFront` before it, with no undo,
+// and shows it as a new text: from its top, unchanged by the user.
+void EditItemText(void* window, int id, std::size_t keep, const std::wstring& inFront);
 // False unless the item is a check box.
 bool CheckButton(void* window, int id, bool checked);
 bool IsButtonChecked(void* window, int id);

@@ -1,6 +1,7 @@
 #include "platform/gui/win32/dialog/Win32Dialog.h"
 
 #include "platform/core/MemoryFault.h"
+#include "platform/gui/FrontEdit.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/win32/WideText.h"
 #include "platform/gui/win32/dialog/DialogApi.h"
@@ -8,6 +9,8 @@
 #include "platform/gui/win32/dialog/NativeIcons.h"
 
 #include <new>
+#include <optional>
+#include <string_view>
 
 std::unique_ptr<Win32Dialog> Win32Dialog::Create(const DialogTemplate& dialogTemplate, bool owned,
                                                  DialogEvents events) {
@@ -49,6 +52,21 @@ std::string Win32Dialog::Read(int id, const std::wstring& shown) const {
     return WideText::ToCp932(shown);
 }
 
+// A read-only history that gains lines at its top, and loses them at its end, is edited in
+// place: rebuilding thousands of lines each time stalls the window. False when the new text is
+// no such edit of what the control shows.
+bool Win32Dialog::EditInPlace(int id, const std::wstring& shown) {
+    if (!DialogApi::IsReadOnlyMultiLineEdit(m_window, id))
+        return false;
+    const std::wstring old = DialogApi::ItemText(m_window, id);
+    const std::optional<FrontEdit> found =
+        FindFrontEdit(std::wstring_view(old), std::wstring_view(shown));
+    if (!found)
+        return false;
+    DialogApi::EditItemText(m_window, id, found->kept, shown.substr(0, found->inserted));
+    return true;
+}
+
 bool Win32Dialog::HasControl(int id) const {
     return id != kTitle && DialogApi::HasItem(m_window, id);
 }
@@ -60,6 +78,8 @@ BOOL Win32Dialog::SetDlgItemText(int id, std::string_view cp932) {
         MemoryFault::Allocating();
         std::wstring shown = WideText::FromCp932(cp932);
         Remember(id, cp932, shown);
+        if (EditInPlace(id, shown))
+            return TRUE;
         return DialogApi::SetItemText(m_window, id, shown) ? TRUE : FALSE;
     } catch (const std::bad_alloc&) {
         return FALSE;

@@ -51,6 +51,7 @@ private:
     explicit Win32Dialog(DialogEvents events);
     void Remember(int id, std::string_view cp932, std::wstring shown);
     std::string Read(int id, const std::wstring& shown) const;
+    bool EditInPlace(int id, const std::wstring& shown);
 
     DialogEvents m_events;
     void* m_window = nullptr;
