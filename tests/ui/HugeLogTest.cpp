@@ -2,9 +2,7 @@
 
 #include "records/CChangeHistory.h"
 #include "res/Resource.h"
-
-#include <sys/resource.h>
-#include <unistd.h>
+#include "tests/support/AddressSpace.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +13,8 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <system_error>
 
-// Linux only: the address space is capped through the process's resource limits.
 namespace ui_test {
 namespace {
 
@@ -28,18 +26,6 @@ const std::string kFirstLine = "2024/03/15 08:07:05 :\x83\x4F\x83\x8D\x81\x5B\x8
                                "10.0.0.1\r\n";
 // Room for the program's own needs, far less than a log's worth of the cases below.
 constexpr std::size_t kSpareAddressSpace = std::size_t{96} << 20;
-
-// Caps the process's address space at what it uses now plus `spare` bytes.
-bool CapAddressSpace(std::size_t spare) {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    unsigned long pages = 0;
-    const bool read = statm && std::fscanf(statm, "%lu", &pages) == 1;
-    if (statm)
-        std::fclose(statm);
-    const rlimit limit{pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE)) + spare,
-                       RLIM_INFINITY};
-    return read && setrlimit(RLIMIT_AS, &limit) == 0;
-}
 
 // Two files byte for byte, a piece at a time.
 bool SameBytes(const std::string& a, const std::string& b) {
@@ -111,7 +97,15 @@ protected:
 // short log; the lines it keeps are cut to MAX_LOG_LINE_BYTES, and the log is kept whole.
 TEST_P(HugeLog, StartsInBoundedMemoryAndIsKeptWhole) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(StartAndSave()), testing::ExitedWithCode(0), "");
+    // The child's own folder, which no destructor of the child removes, holds gigabytes.
+    EXPECT_EXIT(
+        {
+            const int code = StartAndSave();
+            std::error_code ignored;
+            std::filesystem::remove_all(m_dir.Root(), ignored);
+            std::_Exit(code);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
