@@ -27,6 +27,8 @@ stage "test suite: asan" run_suite asan 2
 # ThreadSanitizer cannot map its shadow memory under the kernel's full address randomisation.
 stage "test suite: tsan" run_suite tsan 2 setarch "$(uname -m)" -R
 stage "fuzzers" scripts/fuzz.sh
-stage "test suite: windows" run_suite windows 2
+# One suite at a time under Wine: two at once have made its server drop a client and a worker's
+# cycle miss its deadline.
+stage "test suite: windows" run_suite windows 1
 # The end-to-end runs spend most of their time waiting for the program's ticks: four at a time.
 stage "test suite: dev" run_suite dev 4
