@@ -1,6 +1,7 @@
 #include "platform/files/FileSystem.h"
 
 #include "platform/files/Directories.h"
+#include "platform/files/linux/Temporaries.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -39,11 +40,10 @@ bool CanWriteFile(const char* path) {
     const std::string directory = DirectoryOf(path);
     if (::stat(directory.c_str(), &status) != 0 || !(status.st_mode & 0222))
         return false;
-    const std::string probe = std::string(path) + "." + std::to_string(::getpid()) + ".tmp";
-    FileDescriptor file(::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    std::string probe;
+    FileDescriptor file = CreateLockedTemporary(path, 0600, probe);
     if (!file.IsOpen())
         return false;
-    file.Close();
     ::unlink(probe.c_str());
     return true;
 }

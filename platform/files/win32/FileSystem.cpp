@@ -1,6 +1,7 @@
 #include "platform/files/FileSystem.h"
 
 #include "platform/core/win32/WindowsApi.h"
+#include "platform/files/win32/Temporaries.h"
 #include "platform/files/win32/WidePath.h"
 
 #include <cerrno>
@@ -40,12 +41,18 @@ bool CanWriteFile(const char* path) {
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
         return false;
-    const std::wstring name =
-        exists ? target : target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE,
+    if (!exists) {
+        std::wstring probe;
+        FileDescriptor file = CreateHeldTemporary(path, probe);
+        if (!file.IsOpen())
+            return false;
+        file.Close();
+        DeleteFileW(probe.c_str());
+        return true;
+    }
+    HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              exists ? OPEN_EXISTING : CREATE_NEW,
-                              exists ? FILE_ATTRIBUTE_NORMAL : FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     CloseHandle(file);
