@@ -11,17 +11,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
-// The recording figure's baselines: a full history's bytes written to a file plus the same
-// text set on a plain QPlainTextEdit. The first writes as durably as a careful program must
-// (temporary file, fsync, rename over the file, fsync of the folder), the second bare. Prints
-// the median of RUNS of each in microseconds: "DURABLE BARE".
+// The recording figure's baselines: a change recorded the naive way, the whole history's bytes
+// written to a file and the whole text set on a plain QPlainTextEdit. One writes as durably as a
+// careful program must (temporary file, fsync, rename over the file, fsync of the folder), the
+// other bare; they take turns. Each record puts a new line in front and drops the last, as a
+// change at a full history does, and follows PAUSE_MS of sleep, so that it meets caches as cold
+// as the program's record after its idle minute does. Prints the medians in microseconds:
+// "DURABLE BARE DURABLE-WRITE CONTROL", the last two the parts of the durable record.
 //
-//     bench_record_baseline HISTORY-CP932 HISTORY-UTF8 OUTPUT-FILE RUNS
-//
-// The file gets the CP932 bytes, the control the same history as Unicode text.
+//     bench_record_baseline HISTORY-CP932 HISTORY-UTF8 OUTPUT-FILE RECORDS PAUSE_MS
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 QByteArray ReadAll(const char* path) {
     QFile file(QString::fromLocal8Bit(path));
@@ -65,18 +69,34 @@ bool WriteDurable(const std::string& path, const QByteArray& bytes) {
 
 using Write = bool (*)(const std::string&, const QByteArray&);
 
-// One record in microseconds; -1 when the write failed.
-long long TimeRecord(Write writeFile, const std::string& path, const QByteArray& bytes,
-                     const QString& text, QPlainTextEdit& edit) {
-    const auto start = std::chrono::steady_clock::now();
+// The history after one more change: the first line again in front, the last line gone.
+template <typename Text> Text WithChange(const Text& history) {
+    const auto firstEnd = history.indexOf('\n') + 1;
+    const auto lastStart = history.lastIndexOf('\n', history.size() - 2) + 1;
+    return history.left(firstEnd) + history.left(lastStart);
+}
+
+long long MicrosSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+}
+
+struct Record {
+    long long total = -1;
+    long long write = 0;
+};
+
+Record TimeRecord(Write writeFile, const std::string& path, QByteArray& bytes, QString& text,
+                  QPlainTextEdit& edit) {
+    const auto start = Clock::now();
+    bytes = WithChange(bytes);
     if (!writeFile(path, bytes)) {
-        return -1;
+        return {};
     }
+    const long long written = MicrosSince(start);
+    text = WithChange(text);
     edit.setPlainText(text);
     QApplication::processEvents();
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
+    return {MicrosSince(start), written};
 }
 
 long long Median(std::vector<long long> micros) {
@@ -88,29 +108,44 @@ long long Median(std::vector<long long> micros) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s HISTORY-CP932 HISTORY-UTF8 OUTPUT-FILE RUNS\n", argv[0]);
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s HISTORY-CP932 HISTORY-UTF8 OUTPUT-FILE RECORDS PAUSE_MS\n",
+                     argv[0]);
         return 2;
     }
-    const QByteArray bytes = ReadAll(argv[1]);
-    const QString text = QString::fromUtf8(ReadAll(argv[2]));
+    QByteArray bytes = ReadAll(argv[1]);
+    QString text = QString::fromUtf8(ReadAll(argv[2]));
     if (bytes.isEmpty() || text.isEmpty()) {
         return 1;
     }
     const std::string path = argv[3];
-    const int runs = std::max(1, std::atoi(argv[4]));
+    const int records = std::max(2, std::atoi(argv[4]));
+    const std::chrono::milliseconds pause(std::atoi(argv[5]));
 
     QPlainTextEdit edit;
+    edit.setReadOnly(true);
+    edit.setPlainText(text);
     edit.show();
-    // Taken in turns, so that both meet the same caches and the same load.
-    std::vector<long long> durable, bare;
-    for (int i = 0; i < runs; ++i) {
-        durable.push_back(TimeRecord(WriteDurable, path, bytes, text, edit));
-        bare.push_back(TimeRecord(WriteBare, path, bytes, text, edit));
-        if (durable.back() < 0 || bare.back() < 0) {
+    QApplication::processEvents();
+    if (TimeRecord(WriteBare, path, bytes, text, edit).total < 0) {
+        return 1;
+    }
+    std::vector<long long> durable, bare, durableWrite, durableControl;
+    for (int i = 0; i < records; ++i) {
+        std::this_thread::sleep_for(pause);
+        const bool isDurable = i % 2 == 0;
+        const Record record =
+            TimeRecord(isDurable ? WriteDurable : WriteBare, path, bytes, text, edit);
+        if (record.total < 0) {
             return 1;
         }
+        (isDurable ? durable : bare).push_back(record.total);
+        if (isDurable) {
+            durableWrite.push_back(record.write);
+            durableControl.push_back(record.total - record.write);
+        }
     }
-    std::printf("%lld %lld\n", Median(durable), Median(bare));
+    std::printf("%lld %lld %lld %lld\n", Median(durable), Median(bare), Median(durableWrite),
+                Median(durableControl));
     return 0;
 }

@@ -10,7 +10,10 @@
 #
 # The program's check cycle and its recording of a change are timed inside the real process by
 # uprobes (tracefs): from the tick of its check timer to the return of its WM_CHECKDONE
-# handler, and that handler's own time when it records a change at a full history.
+# handler, and that handler's own time when it records a change at a full history, with its
+# parts: the history control's updates, the save, the tray icon's update.
+# Every baseline that times work pauses before each timed piece, in the same stretch as the
+# program's ticks, so that both meet caches equally cold.
 #
 # Environment: E2E_CHECK_SERVER, E2E_PIRONEA, BENCH_TRAY_BASELINE, BENCH_WORK_BASELINE,
 # BENCH_FETCH_BASELINE, BENCH_RECORD_BASELINE, BENCH_RESULTS (absolute), BENCH_RUNS (default 3),
@@ -23,6 +26,7 @@ e2e_enter_namespace "$@"
 RUNS=${BENCH_RUNS:-3}
 IDLE_SECONDS=${BENCH_IDLE_SECONDS:-60}
 FETCH_CYCLES=$((IDLE_SECONDS / 2 > 3 ? IDLE_SECONDS / 2 - 3 : 1))
+STARTS=3
 HISTORY_LINES=4096
 CHECK_URL=http://checkip.dyndns.com/cgi-bin/check_ip.cgi
 SETTINGS=$'[FRAME]\r\nFIRSTHIDEWINDOW=0\r\nALPHAFLG=0\r\nALPHAVALUE=50\r\nHIDEWINDOWBYONMOUSE=0\r\n'
@@ -74,16 +78,34 @@ function_offset() {
         done
 }
 
+# The events traced: a check timer's tick; the worker starting the check and its last post (the
+# report); the report's handler, and inside it the control's updates, the durable save and the
+# tray icon's update (its balloon).
+PROBE_EVENTS=(tick work post report handled control controlled save saved tray trayed)
+
 add_probes() {
     [[ -d $TRACING/events ]] || mount -t tracefs tracefs "$TRACING" || e2e_fail "tracefs"
     remove_probes
-    local tick done
+    local tick work post done update save tray
     tick=$(function_offset "CChildDlg::OnTimer(unsigned long)")
+    work=$(function_offset "CGetIPAddressThread::DoCheck()")
+    post=$(function_offset "PostMessage(HWND__*, unsigned int, unsigned long, long)")
     done=$(function_offset "CChildDlg::OnCheckDone()")
+    update=$(function_offset "CWnd::UpdateData(int)")
+    save=$(function_offset "CChangeHistory::SaveHistory(CString const&)")
+    tray=$(function_offset "CChildDlg::UpdateTrayInfo(CString const&, CString const&)")
     {
         echo "p:$PROBES/tick $E2E_PROGRAM:$tick"
+        echo "p:$PROBES/work $E2E_PROGRAM:$work"
+        echo "p:$PROBES/post $E2E_PROGRAM:$post"
         echo "p:$PROBES/report $E2E_PROGRAM:$done"
         echo "r:$PROBES/handled $E2E_PROGRAM:$done recorded=\$retval:s32"
+        echo "p:$PROBES/control $E2E_PROGRAM:$update"
+        echo "r:$PROBES/controlled $E2E_PROGRAM:$update"
+        echo "p:$PROBES/save $E2E_PROGRAM:$save"
+        echo "r:$PROBES/saved $E2E_PROGRAM:$save"
+        echo "p:$PROBES/tray $E2E_PROGRAM:$tray"
+        echo "r:$PROBES/trayed $E2E_PROGRAM:$tray"
     } >>"$TRACING/uprobe_events" || e2e_fail "adding uprobes"
     mkdir -p "$TRACE"
     echo 1 >"$TRACE/events/$PROBES/enable"
@@ -92,7 +114,7 @@ add_probes() {
 remove_probes() {
     [[ -d $TRACE ]] && echo 0 >"$TRACE/events/$PROBES/enable" && rmdir "$TRACE"
     local event
-    for event in tick report handled; do
+    for event in "${PROBE_EVENTS[@]}"; do
         grep -q "^[pr]:$PROBES/$event " "$TRACING/uprobe_events" 2>/dev/null &&
             echo "-:$PROBES/$event" >>"$TRACING/uprobe_events"
     done
@@ -101,17 +123,39 @@ remove_probes() {
 
 # The trace of the probes so far, then empty: "EVENT SECONDS [recorded=N]" a line.
 take_trace() {
-    sed -n "s/.* \([0-9]*\.[0-9]*\): \(tick\|report\|handled\): ([^)]*)\(.*\)/\2 \1\3/p" "$TRACE/trace"
+    local events
+    events=$(IFS='|' && echo "${PROBE_EVENTS[*]}")
+    sed -En "s/.* ([0-9]+\.[0-9]+): ($events): \([^)]*\)(.*)/\2 \1\3/p" "$TRACE/trace"
     : >"$TRACE/trace"
 }
 
-# From a trace: the microseconds of each cycle from a tick to its handled report without a
-# change ("cycle US"), and of each handling that recorded a change ("record US").
+# From a trace, in microseconds: each cycle from a tick to its handled report without a change
+# ("cycle"), and the part of it spent handing the check to the worker and the report back
+# ("hops"); each handling that recorded a change ("record"), and in it the control's updates
+# ("record-control"), the save ("record-save"), the tray icon's update ("record-tray") and the
+# rest ("record-rest").
 cycle_times() {
-    awk '$1 == "tick" {tick = $2}
-         $1 == "report" {report = $2}
-         $1 == "handled" && $3 == "recorded=0" && tick {printf "cycle %d\n", ($2 - tick) * 1e6; tick = 0}
-         $1 == "handled" && $3 == "recorded=1" && report {printf "record %d\n", ($2 - report) * 1e6; tick = 0}'
+    awk 'function us(seconds) { return int(seconds * 1e6) }
+         $1 == "tick" {tick = $2; work = post = 0}
+         $1 == "work" && tick {work = $2}
+         $1 == "post" && work {post = $2}
+         $1 == "report" {report = $2; control = save = tray = 0}
+         $1 == "control" {control_start = $2}
+         $1 == "controlled" && control_start {control += $2 - control_start; control_start = 0}
+         $1 == "save" {save_start = $2}
+         $1 == "saved" && save_start {save += $2 - save_start; save_start = 0}
+         $1 == "tray" {tray_start = $2}
+         $1 == "trayed" && tray_start {tray += $2 - tray_start; tray_start = 0}
+         $1 == "handled" && $3 == "recorded=0" && tick {
+             printf "cycle %d\n", us($2 - tick)
+             if (work && post) printf "hops %d\n", us(work - tick + report - post)
+             tick = 0
+         }
+         $1 == "handled" && $3 == "recorded=1" && report {
+             printf "record %d\nrecord-control %d\nrecord-save %d\n", us($2 - report), us(control), us(save)
+             printf "record-tray %d\nrecord-rest %d\n", us(tray), us($2 - report - control - save - tray)
+             tick = 0
+         }'
 }
 
 # The median of numbers, one a line.
@@ -191,7 +235,7 @@ measure_side_by_side() {
     result memory "$run" "$(rss_kib "$program")" "$(rss_kib "$tray")"
     take_trace >/dev/null
 
-    local fetch_baseline work_before
+    local fetch_baseline record_baseline work_before
     work_before=$(work_cycles)
     count_idle program "$program"
     count_idle work "$work"
@@ -201,6 +245,12 @@ measure_side_by_side() {
     # 30 s does, and many of them give a steady median.
     "$BENCH_FETCH_BASELINE" "$CHECK_URL" "$FETCH_CYCLES" 2000 >"$E2E_WORK/fetch-baseline" &
     fetch_baseline=$!
+    # So do the record baseline's, between the fetch baseline's, on a display of its own: on the
+    # program's, each of its redraws woke every program there.
+    sleep 1
+    DISPLAY=$RECORD_DISPLAY "$BENCH_RECORD_BASELINE" "$E2E_WORK/full-history.txt" "$E2E_WORK/full-history.txt.utf8" \
+        "$E2E_PROGRAM_DIR/record-baseline.txt" "$FETCH_CYCLES" 2000 >"$E2E_WORK/record-baseline" &
+    record_baseline=$!
     sleep "$IDLE_SECONDS"
     sleep 1 # perf writes its counts
     local ticks work_ticks
@@ -216,22 +266,44 @@ measure_side_by_side() {
     e2e_wait_until 60 "the program records the new address" grep -q recorded=1 "$TRACE/trace"
     take_trace | cycle_times >"$E2E_WORK/cycle-times"
     wait "$fetch_baseline" || e2e_fail "the fetch baseline failed"
+    wait "$record_baseline" || e2e_fail "the record baseline failed"
     e2e_stop tray
     e2e_stop work
     e2e_stop program
     e2e_set_address 203.0.113.7
 }
 
-# record_baselines RUN: the durable and the bare baseline of recording a change, beside the
-# program's own time in the last run.
-record_baselines() {
-    local durable bare
-    read -r durable bare < <("$BENCH_RECORD_BASELINE" "$E2E_WORK/full-history.txt" \
-        "$E2E_WORK/full-history.txt.utf8" "$E2E_PROGRAM_DIR/record-baseline.txt" 50) ||
-        e2e_fail "the record baseline failed"
+# record_figures RUN: the program's record in the last run and its parts, beside the record
+# baseline's: durable and bare, and the durable one's write and control.
+record_figures() {
+    local durable bare write control
+    read -r durable bare write control <"$E2E_WORK/record-baseline"
     result record "$1" "$(program_time record)" "$durable"
     result record-bare "$1" "$(program_time record)" "$bare"
+    result record-control "$1" "$(program_time record-control)" "$control"
+    result record-save "$1" "$(program_time record-save)" "$write"
+    result record-tray "$1" "$(program_time record-tray)" -
+    result record-rest "$1" "$(program_time record-rest)" -
 }
+
+# startup_figures RUN: start-up of the program and of the tray baseline. Each is started once
+# unmeasured, so that both meet the same warm caches, then STARTS times in turns; the medians
+# go in. Then each once with the page cache dropped, as at the first start after boot.
+startup_figures() {
+    local i program=() baseline=()
+    startup_ms program "$E2E_PROGRAM" >/dev/null
+    startup_ms baseline "$BENCH_TRAY_BASELINE" >/dev/null
+    for ((i = 0; i < STARTS; i++)); do
+        program+=("$(startup_ms program "$E2E_PROGRAM")")
+        baseline+=("$(startup_ms baseline "$BENCH_TRAY_BASELINE")")
+    done
+    result startup "$1" "$(printf '%s\n' "${program[@]}" | median)" \
+        "$(printf '%s\n' "${baseline[@]}" | median)"
+    result startup-cold "$1" "$(drop_caches && startup_ms program "$E2E_PROGRAM")" \
+        "$(drop_caches && startup_ms baseline "$BENCH_TRAY_BASELINE")"
+}
+
+drop_caches() { sync && echo 3 >/proc/sys/vm/drop_caches; }
 
 # Where and when: the figures of two tables compare only on the same kind of machine.
 describe_machine() {
@@ -256,6 +328,9 @@ done
 
 e2e_start_check_server 203.0.113.7
 e2e_start_desktop
+RECORD_DISPLAY=:91
+e2e_spawn record-display Xvfb "$RECORD_DISPLAY" -nolock -screen 0 "${E2E_SCREEN}x24" -nolisten tcp
+e2e_wait_until 30 "Xvfb answers on $RECORD_DISPLAY" xdpyinfo -display "$RECORD_DISPLAY"
 write_full_history "$E2E_WORK/full-history.txt"
 program_dir=
 # A program folder outside the scratch folder goes with the run.
@@ -270,12 +345,12 @@ describe_machine
 for ((run = 1; run <= RUNS; run++)); do
     e2e_log "run $run of $RUNS"
     prepare_program_folder
-    result startup "$run" "$(startup_ms program "$E2E_PROGRAM")" \
-        "$(startup_ms baseline "$BENCH_TRAY_BASELINE")"
+    startup_figures "$run"
     prepare_program_folder
     measure_side_by_side "$run"
     result check-cycle "$run" "$(program_time cycle)" "$(cat "$E2E_WORK/fetch-baseline")"
-    record_baselines "$run"
+    result check-hops "$run" "$(program_time hops)" -
+    record_figures "$run"
 done
 remove_probes
 e2e_done

@@ -1,7 +1,8 @@
 # Turns the lines "FIGURE RUN PROGRAM BASELINE [TICKS]" of a bench run into one Markdown
 # table: each figure's medians against each of its baselines, the ratio's median and spread
 # over the runs, the goal, and whether the median meets it. A program value "-" means the
-# program's side is not measured. "info" lines, where and when it was measured, come first.
+# program's side is not measured, a baseline "-" a part of the program that has no baseline of
+# its own. "info" lines, where and when it was measured, come first.
 # A figure against a baseline that does nothing has no goal: it shows what the work costs.
 
 function median(values, count,    sorted, i, j, t) {
@@ -32,22 +33,32 @@ function verdict(met) {
 }
 
 BEGIN {
-    split("check-cycle startup memory-work memory idle-cpu-work idle-cpu idle-wakeups-work " \
-          "idle-wakeups record record-bare", order, " ")
+    split("check-cycle check-hops startup startup-cold memory-work memory idle-cpu-work idle-cpu " \
+          "idle-wakeups-work idle-wakeups record record-bare record-control record-save record-tray " \
+          "record-rest", order, " ")
     name["check-cycle"] = "Check cycle (µs)"
+    name["check-hops"] = "Check cycle: handing the check to the worker and the report back (µs)"
     name["startup"] = "Start-up to the tray icon (ms)"
+    name["startup-cold"] = "Start-up to the tray icon, page cache dropped (ms)"
     name["memory-work"] = name["memory"] = "Resident set, 4096 lines shown (KiB)"
     name["idle-cpu-work"] = name["idle-cpu"] = "Idle CPU per stretch (µs)"
     name["idle-wakeups-work"] = name["idle-wakeups"] = "Idle wake-ups per stretch"
     name["record"] = name["record-bare"] = "Recording a change at 4096 lines (µs)"
+    name["record-control"] = "Recording a change: the control's part (µs)"
+    name["record-save"] = "Recording a change: the save's part (µs)"
+    name["record-tray"] = "Recording a change: the tray icon's part, its balloon (µs)"
+    name["record-rest"] = "Recording a change: the rest (µs)"
     against["check-cycle"] = "bare GET + getaddrinfo"
-    against["startup"] = "tray doing nothing"
+    against["check-hops"] = against["record-tray"] = against["record-rest"] = "–"
+    against["startup"] = against["startup-cold"] = "tray doing nothing"
     against["memory-work"] = against["idle-cpu-work"] = against["idle-wakeups-work"] = "tray doing the same work"
     against["memory"] = against["idle-cpu"] = against["idle-wakeups"] = "tray doing nothing"
     against["record"] = "durable write + setPlainText"
     against["record-bare"] = "bare write + setPlainText"
+    against["record-control"] = "setPlainText"
+    against["record-save"] = "durable write"
     goal["check-cycle"] = 1.10; goal["startup"] = 1.2; goal["memory-work"] = 1.10
-    goal["record"] = 2
+    goal["record"] = 0.5
 }
 
 $1 == "info" {
@@ -82,6 +93,10 @@ END {
         }
         pm = median(p, n); bm = median(b, n); rm = median(r, n)
         row = sprintf("| %s | %s |", name[f], against[f])
+        if (b[1] == "-") {
+            printf "%s %g | – | – | – (for reference) | – |\n", row, pm
+            continue
+        }
         if (!measured) {
             printf "%s not measured | %g | – | %s | – |\n", row, bm, f in goal ? "≤ " goal[f] : "–"
             continue
