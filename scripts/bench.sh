@@ -6,6 +6,9 @@
 #
 #     scripts/bench.sh            # BENCH_RUNS=5 runs; BENCH_IDLE_SECONDS=60 of idle each
 #
+# Then a year of checks (bench_year_of_checks) with its own table: BENCH_YEAR_CYCLES cycles,
+# 1000000 unless set; 0 skips it.
+#
 # BENCH_PROGRAM_DIR=<folder> puts the program's folder there (e.g. on the disk the program is
 # installed on) instead of on the harness's scratch tmpfs, where a flush to the disk is free.
 # BENCH_PIRONEA=<executable> measures another build of the program (RelWithDebInfo: the
@@ -16,7 +19,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j2 --target pironea e2e_check_server bench_tray_baseline \
-    bench_work_baseline bench_fetch_baseline bench_record_baseline >/dev/null
+    bench_work_baseline bench_fetch_baseline bench_record_baseline bench_year_of_checks >/dev/null
 
 build=$PWD/build/bench
 results=$build/bench-results.txt
@@ -35,3 +38,12 @@ bash bench/desktop_bench.sh 2>"$build/bench.log" || {
     exit 1
 }
 awk -f bench/table.awk "$results"
+
+year_cycles=${BENCH_YEAR_CYCLES:-1000000}
+if [ "$year_cycles" != 0 ]; then
+    # Its log's folder lies beside the build, on the disk, where each save pays its flushes.
+    echo
+    echo "The log's folder on $(stat -f -c %T "$build")"
+    echo
+    TMPDIR=$build nice "$build/bench/bench_year_of_checks" "$year_cycles"
+fi

@@ -2,21 +2,16 @@
 
 #include "platform/net/NetTestSeams.h"
 #include "platform/thread/UiQueue.h"
-#include "records/CChangeHistory.h"
+#include "tests/support/ProcessUsage.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/WindowHistory.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -61,60 +56,6 @@ BEGIN_MESSAGE_MAP(CSoakWorker, CGetIPAddressThread)
 ON_THREAD_MESSAGE(WM_SOAK_OBSERVE, OnObserve)
 END_MESSAGE_MAP()
 
-// The main window's part in a cycle: the report read on WM_CHECKDONE, a change recorded.
-class History : public CChangeHistory {
-public:
-    void Handle(const CGetIPAddressThread& worker) {
-        if (!worker.m_bReport)
-            return;
-        const CString global = worker.m_strGlobalIP;
-        const CString local = worker.m_strLocalIP;
-        if (!IsAddressChange(global, local))
-            return;
-        AppendHistoryLine(global, local);
-        m_strLastGlobal = global;
-        m_strLastLocal = local;
-        ++m_nRecorded;
-    }
-    int Recorded() const { return m_nRecorded; }
-
-private:
-    int m_nRecorded = 0;
-};
-
-std::size_t Entries(const char* folder) {
-    const std::filesystem::directory_iterator entries(folder);
-    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
-}
-
-long ResidentBytes() {
-    long size = 0;
-    long resident = 0;
-    std::ifstream("/proc/self/statm") >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
-struct Usage {
-    long residentBytes;
-    std::size_t threads;
-    std::size_t fds;
-};
-
-Usage Measure() {
-    return {ResidentBytes(), Entries("/proc/self/task"), Entries("/proc/self/fd")};
-}
-
-// Threads and descriptors of a finished connection may linger a moment.
-bool Settles(const std::function<bool()>& settled) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!settled()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
 std::string PageFor(int cycle) {
     return "<html><body>Current IP Address: 198.51.100." +
            std::to_string(cycle / kCyclesPerAddress % 250) + "</body></html>";
@@ -134,8 +75,8 @@ TEST(WorkerSoak, TenThousandCyclesLeaveMemoryThreadsDescriptorsAndStackFlat) {
     NetTestSeams::ConnectTo("checkip.dyndns.org:80", server.Port());
     NetTestSeams::InjectNameService({"pironea-soak", {{192, 168, 1, 20}}, {}});
 
-    const std::size_t threadsBefore = Entries("/proc/self/task");
-    History history;
+    const std::size_t threadsBefore = MeasureProcess().threads;
+    WindowHistory history;
     auto* worker = new CSoakWorker;
     int done = 0;
     HWND hWnd = UiQueue::RegisterWindow([&](UINT message, WPARAM, LPARAM) {
@@ -157,18 +98,20 @@ TEST(WorkerSoak, TenThousandCyclesLeaveMemoryThreadsDescriptorsAndStackFlat) {
     ASSERT_TRUE(worker->CreateThread(0, 0, nullptr));
 
     ASSERT_TRUE(UiQueue::RunUntil([&] { return done >= kWarmUpCycles; }, 600s));
-    const Usage warm = Measure();
+    const ProcessUsage warm = MeasureProcess();
     const std::uintptr_t warmFrame = worker->LoopFrame();
     ASSERT_TRUE(UiQueue::RunUntil([&] { return done >= kCycles; }, 1800s));
 
     EXPECT_EQ(history.Recorded(), kCycles / kCyclesPerAddress + 1);
     EXPECT_TRUE(Settles([&] { return worker->LoopFrame() != 0; }));
     EXPECT_EQ(worker->LoopFrame(), warmFrame) << "the worker's stack depth changed";
-    EXPECT_TRUE(Settles([&] { return Measure().threads <= warm.threads; }))
-        << "threads: " << warm.threads << " after warm-up, " << Measure().threads << " at the end";
-    EXPECT_TRUE(Settles([&] { return Measure().fds <= warm.fds; }))
-        << "descriptors: " << warm.fds << " after warm-up, " << Measure().fds << " at the end";
-    const long grown = Measure().residentBytes - warm.residentBytes;
+    EXPECT_TRUE(Settles([&] { return MeasureProcess().threads <= warm.threads; }))
+        << "threads: " << warm.threads << " after warm-up, " << MeasureProcess().threads
+        << " at the end";
+    EXPECT_TRUE(Settles([&] { return MeasureProcess().fds <= warm.fds; }))
+        << "descriptors: " << warm.fds << " after warm-up, " << MeasureProcess().fds
+        << " at the end";
+    const long grown = MeasureProcess().residentBytes - warm.residentBytes;
     testing::Test::RecordProperty("resident_growth_bytes", std::to_string(grown));
     if (kResidentSizeMeaningful) {
         EXPECT_LE(grown, kResidentSlackBytes) << "resident memory grew by " << grown << " bytes";
@@ -177,7 +120,7 @@ TEST(WorkerSoak, TenThousandCyclesLeaveMemoryThreadsDescriptorsAndStackFlat) {
     worker->Delete();
     // The process must outlive the worker's thread, or LeakSanitizer counts the HTTP
     // library's state of that thread as lost.
-    EXPECT_TRUE(Settles([&] { return Entries("/proc/self/task") <= threadsBefore; }));
+    EXPECT_TRUE(Settles([&] { return MeasureProcess().threads <= threadsBefore; }));
     UiQueue::UnregisterWindow(hWnd);
     NetTestSeams::Reset();
 }
