@@ -4,7 +4,7 @@
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/ScreenMetrics.h"
 #include "platform/gui/TrayHost.h"
-#include "platform/gui/linux/dialog/DialogWidget.h"
+#include "platform/gui/linux/dialog/DialogWindow.h"
 #include "platform/gui/linux/session/DesktopSession.h"
 #include "platform/gui/linux/tray/TrayIcon.h"
 #include "platform/thread/UiQueue.h"
