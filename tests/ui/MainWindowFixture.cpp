@@ -3,7 +3,7 @@
 #include "platform/core/MemoryFault.h"
 #include "platform/files/ExecutablePath.h"
 #include "platform/gui/DialogWindow.h"
-#include "platform/gui/TrayHost.h"
+#include "platform/gui/linux/tray/TrayHosts.h"
 #include "platform/gui/linux/dialog/DialogWindow.h"
 #include "platform/gui/linux/session/DesktopSession.h"
 #include "platform/net/NetTestSeams.h"
