@@ -4,7 +4,7 @@
 #include "platform/gui/CDialog.h"
 #include "platform/gui/DDX.h"
 #include "platform/gui/linux/dialog/DialogWindow.h"
-#include "platform/gui/linux/session/DesktopSession.h"
+#include "platform/gui/ExclamationBox.h"
 #include "platform/gui/linux/session/UiQueuePump.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"

@@ -2,7 +2,7 @@
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/ScreenMetrics.h"
 #include "platform/gui/linux/dialog/DialogWindow.h"
-#include "platform/gui/linux/session/DesktopSession.h"
+#include "platform/gui/ExclamationBox.h"
 #include "res/Resource.h"
 #include "res/Texts.h"
 #include "tests/gui/GuiTestApp.h"
