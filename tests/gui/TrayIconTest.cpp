@@ -1,7 +1,7 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/linux/tray/TrayHosts.h"
 #include "platform/gui/WinUser.h"
-#include "platform/gui/linux/session/QtText.h"
+#include "platform/gui/linux/QtText.h"
 #include "platform/gui/linux/tray/NativeNotifyIcon.h"
 #include "res/Resource.h"
 #include "res/Texts.h"

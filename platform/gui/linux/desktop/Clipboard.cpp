@@ -1,7 +1,7 @@
 #include "platform/gui/DesktopClipboard.h"
 
 #include "platform/gui/linux/desktop/GlobalBlock.h"
-#include "platform/gui/linux/session/QtText.h"
+#include "platform/gui/linux/QtText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 #include "platform/gui/linux/dialog/ControlFactory.h"
 #include "platform/gui/linux/dialog/ControlText.h"
 #include "platform/gui/linux/dialog/DialogUnits.h"
-#include "platform/gui/linux/session/QtText.h"
+#include "platform/gui/linux/QtText.h"
 #include "platform/gui/linux/x11/WindowHints.h"
 
 #include <QGuiApplication>

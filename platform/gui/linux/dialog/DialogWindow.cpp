@@ -2,7 +2,7 @@
 
 #include "platform/gui/WinUser.h"
 #include "platform/gui/linux/dialog/ControlText.h"
-#include "platform/gui/linux/dialog/IconLoader.h"
+#include "platform/gui/linux/dialog/NativeIcons.h"
 #include "platform/gui/linux/x11/WindowHints.h"
 
 #include <QAbstractButton>

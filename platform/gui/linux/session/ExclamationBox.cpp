@@ -1,7 +1,7 @@
 #include "platform/gui/ExclamationBox.h"
 
 #include "platform/gui/WinUser.h"
-#include "platform/gui/linux/session/QtText.h"
+#include "platform/gui/linux/QtText.h"
 #include "platform/gui/linux/x11/WindowHints.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/gui/CMenu.h"
 
-#include "platform/gui/linux/session/QtText.h"
+#include "platform/gui/linux/QtText.h"
 
 #include <QAction>
 #include <QMenu>
