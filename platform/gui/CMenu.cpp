@@ -2,6 +2,7 @@
 
 #include "platform/core/MemoryFault.h"
 #include "platform/gui/Resources.h"
+#include "platform/thread/Messages.h"
 
 #include <new>
 
@@ -58,4 +59,11 @@ int CMenu::GetMenuString(int position, CString& text) const {
         return 0;
     text = m_items[static_cast<std::size_t>(position)].text;
     return text.GetLength();
+}
+
+UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, HWND hWndOwner) {
+    const UINT id = ShowPopup(x, y);
+    if (id && !(flags & TPM_RETURNCMD))
+        PostMessage(hWndOwner, WM_COMMAND, id, 0);
+    return id;
 }

@@ -36,6 +36,8 @@ public:
 
 private:
     void Assign(std::span<const MenuItem> items);
+    // The system's popup of the items at (x, y): the chosen item's id, 0 for none.
+    UINT ShowPopup(int x, int y) const;
 
     std::span<const MenuItem> m_items;
     std::vector<std::unique_ptr<CMenu>> m_subMenus;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class CMenu;
@@ -37,6 +38,21 @@ protected:
 template <std::size_t N> std::string_view NotifyIconText(const char (&field)[N]) {
     return {field, strnlen(field, N)};
 }
+
+// The fields of a record that its uFlags name, each backend's icon shows only these. Texts
+// point into the record.
+struct NotifyIconFields {
+    struct Balloon {
+        std::string_view title;
+        std::string_view text;
+        UINT timeoutMs;
+    };
+    bool bCallback = false; // NIF_MESSAGE
+    std::optional<HICON> icon;
+    std::optional<std::string_view> tip;
+    std::optional<Balloon> balloon; // NIF_INFO
+};
+NotifyIconFields NamedFields(const NOTIFYICONDATA& data);
 
 // Test seam: the icon kept for hWnd and uID; null when there is none.
 NativeNotifyIcon* FindNativeNotifyIcon(HWND hWnd, UINT uID);

@@ -3,8 +3,8 @@
 #include "platform/files/ExecutablePath.h"
 #include "platform/gui/CDialog.h"
 #include "platform/gui/DDX.h"
-#include "platform/gui/linux/dialog/DialogWidget.h"
-#include "platform/gui/linux/session/DesktopSession.h"
+#include "platform/gui/linux/dialog/DialogWindow.h"
+#include "platform/gui/ExclamationBox.h"
 #include "platform/gui/linux/session/UiQueuePump.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
@@ -39,7 +39,7 @@ public:
 
     bool IsShown() const { return Window() && Window()->IsWindowVisible(); }
     void Tick(int id) { Window()->CheckDlgButton(id, BST_CHECKED); }
-    DialogWidget& Widget() const { return static_cast<DialogWidget&>(*Window()); }
+    DialogWindowQt& Widget() const { return static_cast<DialogWindowQt&>(*Window()); }
     using CDialog::OnOK;
 
 protected:

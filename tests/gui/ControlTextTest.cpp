@@ -4,7 +4,7 @@
 #include "platform/gui/DDX.h"
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/linux/dialog/ControlText.h"
-#include "platform/gui/linux/dialog/DialogWidget.h"
+#include "platform/gui/linux/dialog/DialogWindow.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
 
@@ -28,7 +28,7 @@ protected:
         m_window = DialogWindow::Create(IDD_CHECKER, true, {});
     }
 
-    QWidget& Control(int id) { return *static_cast<DialogWidget&>(*m_window).Control(id); }
+    QWidget& Control(int id) { return *static_cast<DialogWindowQt&>(*m_window).Control(id); }
 
     std::unique_ptr<DialogWindow> m_window;
 };
@@ -141,8 +141,8 @@ TEST_F(ControlTexts, AHistoryGainingALineAtItsTopIsEditedInPlaceAsAResetWouldSho
         {"no such edit", History(100), History(99, 1) + HistoryLine(9999), false},
     };
     std::unique_ptr<DialogWindow> reset = DialogWindow::Create(IDD_CHECKER, true, {});
-    auto& resetEdit =
-        static_cast<QPlainTextEdit&>(*static_cast<DialogWidget&>(*reset).Control(IDC_EDIT_HISTORY));
+    auto& resetEdit = static_cast<QPlainTextEdit&>(
+        *static_cast<DialogWindowQt&>(*reset).Control(IDC_EDIT_HISTORY));
     auto& edit = static_cast<QPlainTextEdit&>(Control(IDC_EDIT_HISTORY));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

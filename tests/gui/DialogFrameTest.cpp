@@ -2,7 +2,7 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/WindowStyles.h"
 #include "platform/gui/linux/dialog/DialogBuilder.h"
-#include "platform/gui/linux/dialog/DialogWidget.h"
+#include "platform/gui/linux/dialog/DialogWindow.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
 
@@ -42,7 +42,7 @@ TEST(DialogFrame, TheMainWindowHasACloseBoxAndAFixedSize) {
     EnsureGuiApp();
     auto window = DialogWindow::Create(IDD_CHECKER, true, {});
     ASSERT_TRUE(window);
-    const auto& dialog = static_cast<const DialogWidget&>(*window);
+    const auto& dialog = static_cast<const DialogWindowQt&>(*window);
     EXPECT_EQ(dialog.windowFlags() & ~Qt::WindowType_Mask, Qt::CustomizeWindowHint | kCloseBox);
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 }

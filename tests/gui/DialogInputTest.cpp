@@ -1,5 +1,5 @@
 #include "platform/gui/DialogWindow.h"
-#include "platform/gui/linux/dialog/DialogWidget.h"
+#include "platform/gui/linux/dialog/DialogWindow.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
 
@@ -35,7 +35,7 @@ protected:
         QApplication::sendEvent(target, &press);
     }
 
-    DialogWidget& Widget() { return static_cast<DialogWidget&>(*m_window); }
+    DialogWindowQt& Widget() { return static_cast<DialogWindowQt&>(*m_window); }
 
     std::unique_ptr<DialogWindow> m_window;
     std::vector<int> m_commands;

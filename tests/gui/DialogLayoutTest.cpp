@@ -2,7 +2,7 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/linux/dialog/DialogBuilder.h"
 #include "platform/gui/linux/dialog/DialogUnits.h"
-#include "platform/gui/linux/dialog/DialogWidget.h"
+#include "platform/gui/linux/dialog/DialogWindow.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
 #include "tests/support/CannotRun.h"
@@ -46,7 +46,7 @@ TEST(CheckerDialog, IsLaidOutInTheTemplateFontsDialogUnits) {
         CANNOT_RUN_HERE("fonts-ipafont-gothic is not installed");
     auto window = DialogWindow::Create(IDD_CHECKER, true, {});
     ASSERT_TRUE(window);
-    auto& dialog = static_cast<DialogWidget&>(*window);
+    auto& dialog = static_cast<DialogWindowQt&>(*window);
     EXPECT_EQ(dialog.size(), QSize(474, 249));
     const struct {
         int id;
@@ -66,7 +66,7 @@ TEST(CheckerDialog, IsLaidOutInTheTemplateFontsDialogUnits) {
 TEST(CheckerDialog, ControlsHaveTheTemplatesKindsAndTexts) {
     EnsureGuiApp();
     auto window = DialogWindow::Create(IDD_CHECKER, true, {});
-    auto& dialog = static_cast<DialogWidget&>(*window);
+    auto& dialog = static_cast<DialogWindowQt&>(*window);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ピロネア ver1.6.0.0"));
 
     auto* check = qobject_cast<QPushButton*>(dialog.Control(IDOK));

@@ -1,6 +1,6 @@
-#include "platform/gui/TrayHost.h"
+#include "platform/gui/linux/tray/TrayHosts.h"
 #include "platform/gui/WinUser.h"
-#include "platform/gui/linux/tray/TrayIcon.h"
+#include "platform/gui/linux/tray/NativeNotifyIcon.h"
 #include "tests/gui/GuiTestApp.h"
 #include "tests/gui/PrivateBus.h"
 
@@ -85,7 +85,7 @@ protected:
     void TearDown() override { OverrideTrayHosts(std::nullopt); }
 
     std::vector<UINT> m_reported;
-    TrayIcon::Notify m_notify = [this](UINT code) { m_reported.push_back(code); };
+    NativeNotifyIconQt::Notify m_notify = [this](UINT code) { m_reported.push_back(code); };
 };
 
 // The balloon is a notification that must be seen: normal urgency, the server's own duration
@@ -106,7 +106,7 @@ TEST_F(NotificationTest, TheBalloonIsSeenAndShowsItsTextAsGiven) {
         SCOPED_TRACE(c.name);
         NotificationServer server(QStringLiteral("server"), c.capabilities);
         ASSERT_TRUE(server.Start());
-        TrayIcon icon(nullptr, m_notify);
+        NativeNotifyIconQt icon(nullptr, m_notify);
         SpinUntil([] { return false; }, 200); // the server has told what it renders
         icon.ShowBalloon("IP Address", "GlobalIP:<b>A&B</b><img src=x>\r\nLocalIP:1.2.3.4", 1000);
         ASSERT_TRUE(SpinUntil([&] { return server.m_notified.size() == 1; }));
@@ -124,7 +124,7 @@ TEST_F(NotificationTest, TheBalloonIsSeenAndShowsItsTextAsGiven) {
 TEST_F(NotificationTest, ABalloonReplacesTheLastAndReportsItsClick) {
     NotificationServer server(QStringLiteral("server"), {QStringLiteral("body-markup")});
     ASSERT_TRUE(server.Start());
-    TrayIcon icon(nullptr, m_notify);
+    NativeNotifyIconQt icon(nullptr, m_notify);
     icon.ShowBalloon("IP Address", "first", 1000);
     ASSERT_TRUE(SpinUntil([&] { return server.m_notified.size() == 1; }));
     SpinUntil([] { return false; }, 200); // the id is back

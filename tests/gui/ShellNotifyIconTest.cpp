@@ -1,9 +1,9 @@
 #include "platform/gui/CMenu.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/ShellNotifyIcon.h"
-#include "platform/gui/TrayHost.h"
+#include "platform/gui/linux/tray/TrayHosts.h"
 #include "platform/gui/WinUser.h"
-#include "platform/gui/linux/tray/TrayIcon.h"
+#include "platform/gui/linux/tray/NativeNotifyIcon.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
@@ -44,7 +44,7 @@ protected:
         OverrideTrayHostExists(std::nullopt);
     }
 
-    TrayIcon* Icon() const { return FindNotifyIcon(m_hWnd, 7); }
+    NativeNotifyIconQt* Icon() const { return FindNotifyIcon(m_hWnd, 7); }
 
     HWND m_hWnd = nullptr;
     NOTIFYICONDATA m_nid{};

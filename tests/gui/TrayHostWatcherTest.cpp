@@ -1,4 +1,4 @@
-#include "platform/gui/TrayHost.h"
+#include "platform/gui/linux/tray/TrayHosts.h"
 #include "platform/gui/linux/tray/TrayHostWatcher.h"
 #include "tests/gui/GuiTestApp.h"
 #include "tests/gui/PrivateBus.h"

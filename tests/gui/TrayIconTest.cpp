@@ -1,8 +1,8 @@
 #include "platform/gui/Resources.h"
-#include "platform/gui/TrayHost.h"
+#include "platform/gui/linux/tray/TrayHosts.h"
 #include "platform/gui/WinUser.h"
-#include "platform/gui/linux/session/QtText.h"
-#include "platform/gui/linux/tray/TrayIcon.h"
+#include "platform/gui/linux/QtText.h"
+#include "platform/gui/linux/tray/NativeNotifyIcon.h"
 #include "res/Resource.h"
 #include "res/Texts.h"
 #include "tests/gui/GuiTestApp.h"
@@ -38,15 +38,15 @@ TEST(TrayIcon, TextsAreCutBeforeACharacterThatWouldNotFit) {
     // of the tooltip and at byte 9 of the balloon, so bytes 126 and 254 begin a character.
     const std::string tip = ToolTip();
     ASSERT_EQ(tip.find(kLongGlobal), 31u);
-    EXPECT_EQ(TrayIcon::Shown(tip, TrayIcon::kToolTipBytes),
+    EXPECT_EQ(NativeNotifyIconQt::Shown(tip, NativeNotifyIconQt::kToolTipBytes),
               QtText::FromCp932Lines(tip.substr(0, 126)));
-    EXPECT_EQ(TrayIcon::Shown(Balloon(), TrayIcon::kBalloonTextBytes),
+    EXPECT_EQ(NativeNotifyIconQt::Shown(Balloon(), NativeNotifyIconQt::kBalloonTextBytes),
               QtText::FromCp932(Balloon().substr(0, 254)));
-    EXPECT_TRUE(TrayIcon::Shown(Balloon(), 255).endsWith(QStringLiteral("取")));
+    EXPECT_TRUE(NativeNotifyIconQt::Shown(Balloon(), 255).endsWith(QStringLiteral("取")));
 
     const std::string ascii(300, 'x');
-    EXPECT_EQ(TrayIcon::Shown(ascii, 127).size(), 127);
-    EXPECT_EQ(TrayIcon::Shown("GlobalIP:1.2.3.4\r\nLocalIP:", 255),
+    EXPECT_EQ(NativeNotifyIconQt::Shown(ascii, 127).size(), 127);
+    EXPECT_EQ(NativeNotifyIconQt::Shown("GlobalIP:1.2.3.4\r\nLocalIP:", 255),
               QStringLiteral("GlobalIP:1.2.3.4\nLocalIP:"));
 }
 
@@ -61,15 +61,16 @@ protected:
 };
 
 TEST_F(TrayIconTest, ShowsTheCutToolTip) {
-    TrayIcon icon(FindIconResource(IDR_MAINFRAME), [](UINT) {});
+    NativeNotifyIconQt icon(FindIconResource(IDR_MAINFRAME), [](UINT) {});
     icon.SetToolTip(ToolTip());
-    EXPECT_EQ(icon.Native()->toolTip(), TrayIcon::Shown(ToolTip(), 127));
+    EXPECT_EQ(icon.Native()->toolTip(), NativeNotifyIconQt::Shown(ToolTip(), 127));
     EXPECT_FALSE(icon.Native()->icon().isNull());
 }
 
 TEST_F(TrayIconTest, ReportsPressesAndBalloonClicksWithTheWindowsCodes) {
     std::vector<UINT> codes;
-    TrayIcon icon(FindIconResource(IDR_MAINFRAME), [&](UINT code) { codes.push_back(code); });
+    NativeNotifyIconQt icon(FindIconResource(IDR_MAINFRAME),
+                            [&](UINT code) { codes.push_back(code); });
     QSystemTrayIcon& native = *icon.Native();
     native.activated(QSystemTrayIcon::Trigger);
     native.activated(QSystemTrayIcon::Context);
@@ -84,7 +85,8 @@ TEST_F(TrayIconTest, ReportsPressesAndBalloonClicksWithTheWindowsCodes) {
 // followed by the press: only the press counts.
 TEST_F(TrayIconTest, APressWhileABalloonShowsIsOnlyAPress) {
     std::vector<UINT> codes;
-    TrayIcon icon(FindIconResource(IDR_MAINFRAME), [&](UINT code) { codes.push_back(code); });
+    NativeNotifyIconQt icon(FindIconResource(IDR_MAINFRAME),
+                            [&](UINT code) { codes.push_back(code); });
     icon.Native()->messageClicked();
     icon.Native()->activated(QSystemTrayIcon::Context);
     QCoreApplication::processEvents();
@@ -115,7 +117,7 @@ TEST_F(TrayIconTest, IsMadeOnlyOnceAHostIsKnown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OverrideTrayHosts(c.hosts);
-        TrayIcon icon(FindIconResource(IDR_MAINFRAME), [](UINT) {});
+        NativeNotifyIconQt icon(FindIconResource(IDR_MAINFRAME), [](UINT) {});
         EXPECT_EQ(icon.Native() != nullptr, c.made.has_value());
         icon.SetToolTip("tip");
         icon.ShowBalloon("IP Address", "text", 1000);

@@ -1,8 +1,8 @@
 #include "platform/gui/AnimatedRects.h"
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/ScreenMetrics.h"
-#include "platform/gui/linux/dialog/DialogWidget.h"
-#include "platform/gui/linux/session/DesktopSession.h"
+#include "platform/gui/linux/dialog/DialogWindow.h"
+#include "platform/gui/ExclamationBox.h"
 #include "res/Resource.h"
 #include "res/Texts.h"
 #include "tests/gui/GuiTestApp.h"
@@ -33,7 +33,7 @@ TEST(Window, MovedOffScreenThenCentredInThePrimaryScreensWorkArea) {
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     // Visible, as the program sees it, yet not mapped anywhere.
     EXPECT_TRUE(window->IsWindowVisible());
-    const QWindow* handle = static_cast<DialogWidget&>(*window).windowHandle();
+    const QWindow* handle = static_cast<DialogWindowQt&>(*window).windowHandle();
     EXPECT_FALSE(handle && handle->isVisible());
     const RECT off = window->GetWindowRect();
     EXPECT_EQ(off.right, 0);
@@ -43,7 +43,7 @@ TEST(Window, MovedOffScreenThenCentredInThePrimaryScreensWorkArea) {
     window->CenterWindow();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const RECT centred = window->GetWindowRect();
-    EXPECT_TRUE(static_cast<DialogWidget&>(*window).windowHandle()->isVisible());
+    EXPECT_TRUE(static_cast<DialogWindowQt&>(*window).windowHandle()->isVisible());
     EXPECT_LE(std::abs(centred.left + centred.right - (2 * area.left() + area.width())), 1);
     EXPECT_LE(std::abs(centred.top + centred.bottom - (2 * area.top() + area.height())), 1);
 
@@ -69,7 +69,7 @@ TEST(Window, ModalLoopShowsTheWindowUntilItIsEnded) {
     bool shownWhileRunning = false;
     QTimer::singleShot(0, [&] {
         shownWhileRunning = window->IsWindowVisible();
-        static_cast<DialogWidget&>(*window).reject(); // Esc
+        static_cast<DialogWindowQt&>(*window).reject(); // Esc
     });
     EXPECT_EQ(window->RunModalLoop(), IDCANCEL);
     EXPECT_TRUE(shownWhileRunning);

@@ -3,8 +3,8 @@
 #include "platform/core/MemoryFault.h"
 #include "platform/files/ExecutablePath.h"
 #include "platform/gui/DialogWindow.h"
-#include "platform/gui/TrayHost.h"
-#include "platform/gui/linux/dialog/DialogWidget.h"
+#include "platform/gui/linux/tray/TrayHosts.h"
+#include "platform/gui/linux/dialog/DialogWindow.h"
 #include "platform/gui/linux/session/DesktopSession.h"
 #include "platform/net/NetTestSeams.h"
 #include "platform/thread/ThreadState.h"
@@ -52,8 +52,8 @@ std::string CTestChildDlg::ControlText(int id) const {
     return Window()->GetDlgItemText(id);
 }
 
-DialogWidget& CTestChildDlg::Widget() const {
-    return static_cast<DialogWidget&>(*Window());
+DialogWindowQt& CTestChildDlg::Widget() const {
+    return static_cast<DialogWindowQt&>(*Window());
 }
 
 void CTestChildDlg::Click(int id) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class DialogWidget;
+class DialogWindowQt;
 class DialogWindow;
 
 namespace ui_test {
@@ -50,7 +50,7 @@ public:
 
     DialogWindow& Win() const { return *Window(); }
     // The window as Qt sees it.
-    DialogWidget& Widget() const;
+    DialogWindowQt& Widget() const;
     std::string ControlText(int id) const;
     void Click(int id);
 

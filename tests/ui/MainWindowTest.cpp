@@ -1,8 +1,8 @@
 #include "tests/ui/MainWindowFixture.h"
 
 #include "platform/gui/DialogWindow.h"
-#include "platform/gui/TrayHost.h"
-#include "platform/gui/linux/tray/TrayIcon.h"
+#include "platform/gui/linux/tray/TrayHosts.h"
+#include "platform/gui/linux/tray/NativeNotifyIcon.h"
 #include "platform/thread/ThreadStartFault.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"
@@ -47,7 +47,7 @@ std::string Text(const CString& text) {
 }
 
 std::string TrayTip(const CTestChildDlg& dlg) {
-    TrayIcon* icon = FindNotifyIcon(dlg.m_hWnd, 0);
+    NativeNotifyIconQt* icon = FindNotifyIcon(dlg.m_hWnd, 0);
     if (!icon)
         return "(no icon)";
     return icon->Native() ? icon->Native()->toolTip().toStdString() : "(waiting for a host)";

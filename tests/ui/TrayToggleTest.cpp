@@ -3,10 +3,10 @@
 #include "platform/core/MemoryFault.h"
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/ScreenMetrics.h"
-#include "platform/gui/TrayHost.h"
-#include "platform/gui/linux/dialog/DialogWidget.h"
+#include "platform/gui/linux/tray/TrayHosts.h"
+#include "platform/gui/linux/dialog/DialogWindow.h"
 #include "platform/gui/linux/session/DesktopSession.h"
-#include "platform/gui/linux/tray/TrayIcon.h"
+#include "platform/gui/linux/tray/NativeNotifyIcon.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"
 #include "res/Texts.h"
@@ -30,7 +30,7 @@
 namespace ui_test {
 namespace {
 
-TrayIcon* IconOf(const CTestChildDlg& dlg) {
+NativeNotifyIconQt* IconOf(const CTestChildDlg& dlg) {
     return FindNotifyIcon(dlg.m_hWnd, 0);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/gui/linux/dialog/ControlFactory.h"
 
 #include "platform/gui/WindowStyles.h"
-#include "platform/gui/linux/dialog/DialogWidget.h"
+#include "platform/gui/linux/dialog/DialogWindow.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -44,7 +44,7 @@ private:
     bool m_wantReturn;
 };
 
-QWidget& CreateButton(const DialogItem& item, DialogWidget& dialog) {
+QWidget& CreateButton(const DialogItem& item, DialogWindowQt& dialog) {
     QAbstractButton* button = nullptr;
     if ((item.style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
         button = new QCheckBox(&dialog);
@@ -58,7 +58,7 @@ QWidget& CreateButton(const DialogItem& item, DialogWidget& dialog) {
     return *button;
 }
 
-QWidget& CreateEdit(const DialogItem& item, DialogWidget& dialog) {
+QWidget& CreateEdit(const DialogItem& item, DialogWindowQt& dialog) {
     if (!Has(item.style, ES_MULTILINE)) {
         auto* line = new QLineEdit(&dialog);
         line->setReadOnly(Has(item.style, ES_READONLY));
@@ -78,7 +78,7 @@ QWidget& CreateEdit(const DialogItem& item, DialogWidget& dialog) {
     return *edit;
 }
 
-QWidget& CreateStatic(DialogWidget& dialog) {
+QWidget& CreateStatic(DialogWindowQt& dialog) {
     auto* label = new QLabel(&dialog);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -88,7 +88,7 @@ QWidget& CreateStatic(DialogWidget& dialog) {
 
 } // namespace
 
-QWidget& CreateControl(const DialogItem& item, DialogWidget& dialog) {
+QWidget& CreateControl(const DialogItem& item, DialogWindowQt& dialog) {
     QWidget& control = item.kind == ControlClass::Button ? CreateButton(item, dialog)
                        : item.kind == ControlClass::Edit ? CreateEdit(item, dialog)
                                                          : CreateStatic(dialog);

@@ -2,9 +2,9 @@
 
 #include "platform/gui/DialogTemplate.h"
 
-class DialogWidget;
+class DialogWindowQt;
 class QWidget;
 
 // The widget for one control of a template, styled as the template says, placed in the
 // dialog but not yet positioned. Buttons report their clicks as commands of the dialog.
-QWidget& CreateControl(const DialogItem& item, DialogWidget& dialog);
+QWidget& CreateControl(const DialogItem& item, DialogWindowQt& dialog);

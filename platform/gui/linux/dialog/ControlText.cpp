@@ -2,7 +2,7 @@
 
 #include "platform/core/MemoryFault.h"
 #include "platform/gui/FrontEdit.h"
-#include "platform/gui/linux/session/QtText.h"
+#include "platform/gui/linux/QtText.h"
 
 #include <QAbstractButton>
 #include <QByteArray>

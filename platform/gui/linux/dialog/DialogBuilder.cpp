@@ -5,7 +5,8 @@
 #include "platform/gui/linux/dialog/ControlFactory.h"
 #include "platform/gui/linux/dialog/ControlText.h"
 #include "platform/gui/linux/dialog/DialogUnits.h"
-#include "platform/gui/linux/session/QtText.h"
+#include "platform/gui/linux/QtText.h"
+#include "platform/gui/linux/x11/WindowHints.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -44,9 +45,9 @@ Qt::WindowFlags DialogFrameFlags(DWORD style, DWORD exStyle) {
     return flags;
 }
 
-std::unique_ptr<DialogWidget> BuildDialog(const DialogTemplate& dialogTemplate,
-                                          DialogEvents events) {
-    auto dialog = std::make_unique<DialogWidget>(
+std::unique_ptr<DialogWindowQt> BuildDialog(const DialogTemplate& dialogTemplate,
+                                            DialogEvents events) {
+    auto dialog = std::make_unique<DialogWindowQt>(
         DialogFrameFlags(dialogTemplate.style, dialogTemplate.exStyle), std::move(events));
     const QFont font = TemplateFont(dialogTemplate.font);
     dialog->setFont(font);
@@ -73,4 +74,15 @@ std::unique_ptr<DialogWidget> BuildDialog(const DialogTemplate& dialogTemplate,
     else
         dialog->move(client.topLeft());
     return dialog;
+}
+
+std::unique_ptr<DialogWindow> DialogWindow::Create(UINT templateId, bool owned,
+                                                   DialogEvents events) {
+    const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
+    if (!dialogTemplate)
+        return nullptr;
+    std::unique_ptr<DialogWindowQt> widget = BuildDialog(*dialogTemplate, std::move(events));
+    if (owned || (dialogTemplate->exStyle & WS_EX_TOOLWINDOW))
+        MarkSkipTaskbar(*widget);
+    return widget;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/WinDef.h"
 #include "platform/gui/DialogTemplate.h"
-#include "platform/gui/linux/dialog/DialogWidget.h"
+#include "platform/gui/linux/dialog/DialogWindow.h"
 
 #include <QFont>
 #include <Qt>
@@ -11,8 +11,8 @@
 
 // The window of a dialog template with all its controls, sized and placed in the template
 // font's dialog units, not yet shown. The first control with a tab stop has the focus.
-std::unique_ptr<DialogWidget> BuildDialog(const DialogTemplate& dialogTemplate,
-                                          DialogEvents events);
+std::unique_ptr<DialogWindowQt> BuildDialog(const DialogTemplate& dialogTemplate,
+                                            DialogEvents events);
 
 // The font a dialog template names, at its point size on the primary screen. A face with no
 // Linux install is replaced by one with the same metrics, so the layout in dialog units

@@ -1,20 +1,17 @@
 #include "platform/gui/linux/session/DesktopSession.h"
 
 #include "platform/app/AfxMessageBox.h"
+#include "platform/gui/ExclamationBox.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/CWnd.h"
 #include "platform/gui/TrayHost.h"
-#include "platform/gui/WinUser.h"
 #include "platform/gui/linux/session/GuiApplication.h"
-#include "platform/gui/linux/session/QtText.h"
 #include "platform/gui/linux/session/UiQueuePump.h"
 #include "platform/gui/linux/tray/TrayHostWatcher.h"
 #include "platform/gui/linux/x11/WindowHints.h"
 #include "platform/thread/Messages.h"
 
-#include <QApplication>
 #include <QDBusConnection>
-#include <QMessageBox>
 
 #include <new>
 
@@ -46,25 +43,5 @@ void DesktopSession::Announce(const char* message) {
         CWnd::SendToAllWindows(RegisterWindowMessage(message));
     } catch (const CMemoryException&) {
     } catch (const std::bad_alloc&) {
-    }
-}
-
-int ShowExclamationBox(const char* text, const char* caption) {
-    QMessageBox box(QMessageBox::Warning, QtText::FromCp932(caption ? caption : ""),
-                    QtText::FromCp932Lines(text ? text : ""), QMessageBox::Ok);
-    MarkSkipTaskbar(box);
-    box.exec();
-    return IDOK;
-}
-
-void RaiseExclamationBox(const char* text, const char* caption) {
-    const QString shown = QtText::FromCp932Lines(text ? text : "");
-    const QString title = QtText::FromCp932(caption ? caption : "");
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(window);
-        if (box && box->isVisible() && box->text() == shown && box->windowTitle() == title) {
-            box->raise();
-            box->activateWindow();
-        }
     }
 }

@@ -6,13 +6,6 @@ class GuiApplication;
 class TrayHostWatcher;
 class UiQueuePump;
 
-// A modal message box with an exclamation mark and an OK button, kept out of the taskbar.
-// Texts are CP932. Returns IDOK when the box closes. Events go on being handled meanwhile.
-// The session shows the program's message boxes with it.
-int ShowExclamationBox(const char* text, const char* caption);
-// Brings the box showing with these texts to the front.
-void RaiseExclamationBox(const char* text, const char* caption);
-
 // The desktop side of the framework for the process: Qt's application object, the window queue
 // fed into its event loop, the message boxes, and each tray host that appears announced to
 // every window as the registered message "TaskbarCreated", the loss of the last one as

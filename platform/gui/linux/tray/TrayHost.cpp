@@ -1,4 +1,4 @@
-#include "platform/gui/TrayHost.h"
+#include "platform/gui/linux/tray/TrayHosts.h"
 
 namespace {
 

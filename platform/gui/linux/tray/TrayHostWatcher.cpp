@@ -1,6 +1,6 @@
 #include "platform/gui/linux/tray/TrayHostWatcher.h"
 
-#include "platform/gui/TrayHost.h"
+#include "platform/gui/linux/tray/TrayHosts.h"
 
 TrayHostWatcher::TrayHostWatcher(const QDBusConnection& bus, std::function<void()> onHostAppeared,
                                  std::function<void()> onLastHostGone)

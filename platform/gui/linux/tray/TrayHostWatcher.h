@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gui/TrayHost.h"
+#include "platform/gui/linux/tray/TrayHosts.h"
 #include "platform/gui/linux/tray/StatusNotifierHosts.h"
 #include "platform/gui/linux/x11/XEmbedTrayFilter.h"
 

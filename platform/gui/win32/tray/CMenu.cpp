@@ -2,16 +2,12 @@
 
 #include "platform/gui/win32/WideText.h"
 #include "platform/gui/win32/tray/PopupMenu.h"
-#include "platform/thread/Messages.h"
 
 // The system's menu takes either mouse button, as TPM_RIGHTBUTTON asks; no other flag is
 // offered besides TPM_RETURNCMD, and no menu of the program nests a popup inside a popup.
-UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, HWND hWndOwner) {
+UINT CMenu::ShowPopup(int x, int y) const {
     std::vector<PopupMenu::Item> items;
     for (const MenuItem& item : m_items)
         items.push_back({item.id, WideText::FromCp932(item.text)});
-    const UINT id = PopupMenu::Track(items, x, y);
-    if (id && !(flags & TPM_RETURNCMD))
-        PostMessage(hWndOwner, WM_COMMAND, id, 0);
-    return id;
+    return PopupMenu::Track(items, x, y);
 }

@@ -1,10 +1,10 @@
-#include "platform/gui/linux/tray/TrayIcon.h"
+#include "platform/gui/linux/tray/NativeNotifyIcon.h"
 
 #include "platform/core/Cp932.h"
 #include "platform/gui/CMenu.h"
 #include "platform/gui/WinUser.h"
-#include "platform/gui/linux/dialog/IconLoader.h"
-#include "platform/gui/linux/session/QtText.h"
+#include "platform/gui/linux/dialog/NativeIcons.h"
+#include "platform/gui/linux/QtText.h"
 #include "platform/gui/linux/tray/DesktopNotification.h"
 #include "platform/gui/linux/x11/X11Connection.h"
 #include "platform/thread/Messages.h"
@@ -36,7 +36,7 @@ SpareIcon& Spare() {
 // gone, so a watcher that knew the icon keeps it listed as long as the program runs. A bus icon
 // that is deleted and added again, as when the tray restarts, is therefore the same hidden and
 // shown again.
-TrayIcon::TrayIcon(HICON icon, Notify notify) : m_notify(std::move(notify)) {
+NativeNotifyIconQt::NativeNotifyIconQt(HICON icon, Notify notify) : m_notify(std::move(notify)) {
     if (!TrayHostConfirmed())
         return;
     m_protocol = SettleTrayProtocol();
@@ -60,7 +60,7 @@ TrayIcon::TrayIcon(HICON icon, Notify notify) : m_notify(std::move(notify)) {
     X11Connection::Flush();
 }
 
-TrayIcon::~TrayIcon() {
+NativeNotifyIconQt::~NativeNotifyIconQt() {
     if (!m_icon || m_protocol != TrayProtocol::StatusNotifier)
         return;
     m_icon->hide();
@@ -72,7 +72,7 @@ TrayIcon::~TrayIcon() {
 // WORKAROUND: Qt's own tray icon for XEmbed trays reports any press on the icon while a
 // balloon shows as a click on the balloon too, just before the press itself. The balloon click
 // is therefore told from the event loop, unless a press came with it.
-void TrayIcon::BalloonClicked() {
+void NativeNotifyIconQt::BalloonClicked() {
     m_bBalloonClickPending = true;
     QMetaObject::invokeMethod(
         &m_receiver,
@@ -85,21 +85,22 @@ void TrayIcon::BalloonClicked() {
         Qt::QueuedConnection);
 }
 
-QString TrayIcon::Shown(std::string_view cp932, std::size_t maxBytes) {
+QString NativeNotifyIconQt::Shown(std::string_view cp932, std::size_t maxBytes) {
     return QtText::FromCp932Lines(cp932.substr(0, Cp932::BoundaryAtMost(cp932, maxBytes)));
 }
 
-void TrayIcon::SetIcon(HICON icon) {
+void NativeNotifyIconQt::SetIcon(HICON icon) {
     if (m_icon)
         m_icon->setIcon(ToQIcon(icon));
 }
 
-void TrayIcon::SetToolTip(std::string_view cp932) {
+void NativeNotifyIconQt::SetToolTip(std::string_view cp932) {
     if (m_icon)
         m_icon->setToolTip(Shown(cp932, kToolTipBytes));
 }
 
-void TrayIcon::ShowBalloon(std::string_view title, std::string_view text, UINT timeoutMs) {
+void NativeNotifyIconQt::ShowBalloon(std::string_view title, std::string_view text,
+                                     UINT timeoutMs) {
     if (!m_icon || text.empty())
         return;
     if (m_notification) {
@@ -112,8 +113,8 @@ void TrayIcon::ShowBalloon(std::string_view title, std::string_view text, UINT t
 
 // Qt exports the icon's context menu over com.canonical.dbusmenu, with '&' mnemonics made '_'
 // as the hosts show them. Given to Qt's XEmbed icon, it would open a menu of its own as well.
-void TrayIcon::SetHostMenu(const std::vector<HostMenuItem>& items,
-                           std::function<void(UINT id)> command) {
+void NativeNotifyIconQt::SetHostMenu(const std::vector<HostMenuItem>& items,
+                                     std::function<void(UINT id)> command) {
     if (!m_icon || m_protocol != TrayProtocol::StatusNotifier)
         return;
     auto menu = std::make_unique<QMenu>();
@@ -126,7 +127,7 @@ void TrayIcon::SetHostMenu(const std::vector<HostMenuItem>& items,
     m_hostMenu = std::move(menu);
 }
 
-void TrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
+void NativeNotifyIconQt::Activated(QSystemTrayIcon::ActivationReason reason) {
     m_bBalloonClickPending = false;
     switch (reason) {
     case QSystemTrayIcon::Trigger:
@@ -151,22 +152,23 @@ void TrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
 
 std::unique_ptr<NativeNotifyIcon> NativeNotifyIcon::Create(const NOTIFYICONDATA& data,
                                                            Report report) {
-    auto icon = std::make_unique<TrayIcon>((data.uFlags & NIF_ICON) ? data.hIcon : nullptr,
-                                           std::move(report));
+    auto icon = std::make_unique<NativeNotifyIconQt>(NamedFields(data).icon.value_or(nullptr),
+                                                     std::move(report));
     icon->Modify(data);
     return icon;
 }
 
-void TrayIcon::Modify(const NOTIFYICONDATA& data) {
-    if (data.uFlags & NIF_ICON)
-        SetIcon(data.hIcon);
-    if (data.uFlags & NIF_TIP)
-        SetToolTip(NotifyIconText(data.szTip));
-    if (data.uFlags & NIF_INFO)
-        ShowBalloon(NotifyIconText(data.szInfoTitle), NotifyIconText(data.szInfo), data.uTimeout);
+void NativeNotifyIconQt::Modify(const NOTIFYICONDATA& data) {
+    const NotifyIconFields fields = NamedFields(data);
+    if (fields.icon)
+        SetIcon(*fields.icon);
+    if (fields.tip)
+        SetToolTip(*fields.tip);
+    if (fields.balloon)
+        ShowBalloon(fields.balloon->title, fields.balloon->text, fields.balloon->timeoutMs);
 }
 
-void TrayIcon::SetMenu(HWND hWnd, const CMenu& popup) {
+void NativeNotifyIconQt::SetMenu(HWND hWnd, const CMenu& popup) {
     std::vector<HostMenuItem> items;
     for (int i = 0; i < popup.GetMenuItemCount(); ++i) {
         CString text;
@@ -176,6 +178,6 @@ void TrayIcon::SetMenu(HWND hWnd, const CMenu& popup) {
     SetHostMenu(items, [hWnd](UINT id) { PostMessage(hWnd, WM_COMMAND, id, 0); });
 }
 
-TrayIcon* FindNotifyIcon(HWND hWnd, UINT uID) {
-    return static_cast<TrayIcon*>(FindNativeNotifyIcon(hWnd, uID));
+NativeNotifyIconQt* FindNotifyIcon(HWND hWnd, UINT uID) {
+    return static_cast<NativeNotifyIconQt*>(FindNativeNotifyIcon(hWnd, uID));
 }

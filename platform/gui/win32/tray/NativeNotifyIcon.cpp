@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 // start at logon, and tells nobody when it is ready unless it restarts.
 constexpr auto kRetryFor = std::chrono::minutes(5);
 
-class ShellIcon;
+class NativeNotifyIconWin32;
 
 // The program's handles are the layer's, so the shell knows every icon by the tray window and
 // a number of the layer's own; each number's reports go to its icon's Report.
@@ -31,8 +31,8 @@ std::map<UINT, NativeNotifyIcon::Report>& Reports() {
     return *reports;
 }
 
-std::map<UINT, ShellIcon*>& Icons() {
-    static auto* icons = new std::map<UINT, ShellIcon*>;
+std::map<UINT, NativeNotifyIconWin32*>& Icons() {
+    static auto* icons = new std::map<UINT, NativeNotifyIconWin32*>;
     return *icons;
 }
 
@@ -77,16 +77,16 @@ void ListenToTheShell() {
 // An icon at the shell. The shell's refusal is not the program's: the icon is kept, and the
 // layer asks again every few seconds for some minutes; the program adds it again when
 // "TaskbarCreated" comes.
-class ShellIcon final : public NativeNotifyIcon {
+class NativeNotifyIconWin32 final : public NativeNotifyIcon {
 public:
-    ShellIcon(const NOTIFYICONDATA& data, Report report)
+    NativeNotifyIconWin32(const NOTIFYICONDATA& data, Report report)
         : m_shellId(ShellIdFor(data.hWnd, data.uID)) {
         ListenToTheShell();
         Reports()[m_shellId] = std::move(report);
         Icons()[m_shellId] = this;
         Tell(TrayWindow::Change::Add, data);
     }
-    ~ShellIcon() override {
+    ~NativeNotifyIconWin32() override {
         TrayWindow::Notify(TrayWindow::Change::Delete, {.id = m_shellId});
         Reports().erase(m_shellId);
         Icons().erase(m_shellId);
@@ -119,19 +119,20 @@ public:
 
 private:
     void Tell(TrayWindow::Change change, const NOTIFYICONDATA& data) {
-        m_bCallback = m_bCallback || (data.uFlags & NIF_MESSAGE);
+        const NotifyIconFields fields = NamedFields(data);
+        m_bCallback = m_bCallback || fields.bCallback;
         TrayWindow::Icon icon{.id = m_shellId, .bCallback = m_bCallback};
-        if (data.uFlags & NIF_ICON) {
-            m_hIcon = data.hIcon;
+        if (fields.icon) {
+            m_hIcon = *fields.icon;
             icon.hIcon = NativeIcons::OfSize(m_hIcon, TrayWindow::IconSize());
         }
-        if (data.uFlags & NIF_TIP) {
-            m_tip = WideText::FromCp932(NotifyIconText(data.szTip));
+        if (fields.tip) {
+            m_tip = WideText::FromCp932(*fields.tip);
             icon.tip = &m_tip;
         }
-        if (data.uFlags & NIF_INFO) {
-            m_balloon = {WideText::FromCp932(NotifyIconText(data.szInfoTitle)),
-                         WideText::FromCp932(NotifyIconText(data.szInfo)), data.uTimeout};
+        if (fields.balloon) {
+            m_balloon = {WideText::FromCp932(fields.balloon->title),
+                         WideText::FromCp932(fields.balloon->text), fields.balloon->timeoutMs};
             icon.balloon = &*m_balloon;
         }
         if (TrayWindow::Notify(change, icon) || m_refusedSince)
@@ -174,10 +175,10 @@ void RedrawAtNewSize() {
 
 std::unique_ptr<NativeNotifyIcon> NativeNotifyIcon::Create(const NOTIFYICONDATA& data,
                                                            Report report) {
-    return std::make_unique<ShellIcon>(data, std::move(report));
+    return std::make_unique<NativeNotifyIconWin32>(data, std::move(report));
 }
 
 UINT ShellIconId(HWND hWnd, UINT uID) {
-    const auto* icon = static_cast<const ShellIcon*>(FindNativeNotifyIcon(hWnd, uID));
+    const auto* icon = static_cast<const NativeNotifyIconWin32*>(FindNativeNotifyIcon(hWnd, uID));
     return icon ? icon->ShellId() : 0;
 }

@@ -12,9 +12,9 @@ class QEventLoop;
 // The window of a dialog built from a template. It ends nothing by itself: it reports its
 // commands and close requests to whoever runs it. Rectangles include the frame that the
 // window manager adds; before a window has been framed only its client area is known.
-class DialogWidget : public QDialog, public DialogWindow {
+class DialogWindowQt : public QDialog, public DialogWindow {
 public:
-    DialogWidget(Qt::WindowFlags flags, DialogEvents events);
+    DialogWindowQt(Qt::WindowFlags flags, DialogEvents events);
 
     // An id of -1 marks a control that is never addressed.
     void AddControl(int id, QWidget& control);

@@ -11,14 +11,14 @@
 // A dialog of the system made from a template of the resources: a modeless dialog whose modal
 // run is a nested message loop. Each control keeps the CP932 bytes last written to it beside
 // the wide text shown, so an unchanged text reads back byte for byte.
-class Win32Dialog : public DialogWindow {
+class DialogWindowWin32 : public DialogWindow {
 public:
     // Null when the system cannot make the window.
-    static std::unique_ptr<Win32Dialog> Create(const DialogTemplate& dialogTemplate, bool owned,
-                                               DialogEvents events);
-    ~Win32Dialog() override;
-    Win32Dialog(const Win32Dialog&) = delete;
-    Win32Dialog& operator=(const Win32Dialog&) = delete;
+    static std::unique_ptr<DialogWindowWin32> Create(const DialogTemplate& dialogTemplate,
+                                                     bool owned, DialogEvents events);
+    ~DialogWindowWin32() override;
+    DialogWindowWin32(const DialogWindowWin32&) = delete;
+    DialogWindowWin32& operator=(const DialogWindowWin32&) = delete;
 
     bool HasControl(int id) const override;
     BOOL SetDlgItemText(int id, std::string_view cp932) override;
@@ -48,7 +48,7 @@ private:
     };
     static constexpr int kTitle = -1; // no control is ever addressed by it
 
-    explicit Win32Dialog(DialogEvents events);
+    explicit DialogWindowWin32(DialogEvents events);
     void Remember(int id, std::string_view cp932, std::wstring shown);
     std::string Read(int id, const std::wstring& shown) const;
     bool EditInPlace(int id, const std::wstring& shown);

@@ -1,11 +1,8 @@
-#include "platform/gui/linux/dialog/DialogWidget.h"
+#include "platform/gui/linux/dialog/DialogWindow.h"
 
-#include "platform/gui/Resources.h"
 #include "platform/gui/WinUser.h"
-#include "platform/gui/WindowStyles.h"
 #include "platform/gui/linux/dialog/ControlText.h"
-#include "platform/gui/linux/dialog/DialogBuilder.h"
-#include "platform/gui/linux/dialog/IconLoader.h"
+#include "platform/gui/linux/dialog/NativeIcons.h"
 #include "platform/gui/linux/x11/WindowHints.h"
 
 #include <QAbstractButton>
@@ -29,51 +26,40 @@ bool OnAnyScreen(const QRect& frame) {
 
 } // namespace
 
-std::unique_ptr<DialogWindow> DialogWindow::Create(UINT templateId, bool owned,
-                                                   DialogEvents events) {
-    const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
-    if (!dialogTemplate)
-        return nullptr;
-    std::unique_ptr<DialogWidget> widget = BuildDialog(*dialogTemplate, std::move(events));
-    if (owned || (dialogTemplate->exStyle & WS_EX_TOOLWINDOW))
-        MarkSkipTaskbar(*widget);
-    return widget;
-}
-
-DialogWidget::DialogWidget(Qt::WindowFlags flags, DialogEvents events)
+DialogWindowQt::DialogWindowQt(Qt::WindowFlags flags, DialogEvents events)
     : QDialog(nullptr, flags), m_events(std::move(events)) {}
 
-void DialogWidget::AddControl(int id, QWidget& control) {
+void DialogWindowQt::AddControl(int id, QWidget& control) {
     if (id != -1)
         m_controls[id] = &control;
 }
 
-QWidget* DialogWidget::Control(int id) const {
+QWidget* DialogWindowQt::Control(int id) const {
     auto found = m_controls.find(id);
     return found == m_controls.end() ? nullptr : found->second;
 }
 
-void DialogWidget::ReportCommand(int id) {
+void DialogWindowQt::ReportCommand(int id) {
     if (m_events.command)
         m_events.command(id);
 }
 
 // Esc.
-void DialogWidget::reject() {
+void DialogWindowQt::reject() {
     ReportCommand(IDCANCEL);
 }
 
-void DialogWidget::closeEvent(QCloseEvent* event) {
+void DialogWindowQt::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (m_events.close)
         m_events.close();
 }
 
-bool DialogWidget::HasControl(int id) const {
+bool DialogWindowQt::HasControl(int id) const {
     return Control(id) != nullptr;
 }
 
-BOOL DialogWidget::SetDlgItemText(int id, std::string_view cp932) {
+BOOL DialogWindowQt::SetDlgItemText(int id, std::string_view cp932) {
     QWidget* control = Control(id);
     if (!control)
         return FALSE;
@@ -85,12 +71,12 @@ BOOL DialogWidget::SetDlgItemText(int id, std::string_view cp932) {
     return TRUE;
 }
 
-std::string DialogWidget::GetDlgItemText(int id) const {
+std::string DialogWindowQt::GetDlgItemText(int id) const {
     const QWidget* control = Control(id);
     return control ? ControlText::Get(*control) : std::string();
 }
 
-BOOL DialogWidget::CheckDlgButton(int id, UINT check) {
+BOOL DialogWindowQt::CheckDlgButton(int id, UINT check) {
     auto* button = qobject_cast<QAbstractButton*>(Control(id));
     if (!button || !button->isCheckable())
         return FALSE;
@@ -98,33 +84,33 @@ BOOL DialogWidget::CheckDlgButton(int id, UINT check) {
     return TRUE;
 }
 
-UINT DialogWidget::IsDlgButtonChecked(int id) const {
+UINT DialogWindowQt::IsDlgButtonChecked(int id) const {
     auto* button = qobject_cast<const QAbstractButton*>(Control(id));
     return button && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
 }
 
-void DialogWidget::SetWindowText(std::string_view cp932) {
+void DialogWindowQt::SetWindowText(std::string_view cp932) {
     try {
         ControlText::Set(*this, cp932);
     } catch (const std::bad_alloc&) {
     }
 }
 
-std::string DialogWidget::GetWindowText() const {
+std::string DialogWindowQt::GetWindowText() const {
     return ControlText::Get(*this);
 }
 
-void DialogWidget::SetIcon(HICON icon) {
+void DialogWindowQt::SetIcon(HICON icon) {
     setWindowIcon(ToQIcon(icon));
 }
 
-RECT DialogWidget::GetWindowRect() const {
+RECT DialogWindowQt::GetWindowRect() const {
     const QRect frame = frameGeometry();
     return RECT{frame.left(), frame.top(), frame.left() + frame.width(),
                 frame.top() + frame.height()};
 }
 
-void DialogWidget::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
+void DialogWindowQt::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
     if (!(flags & SWP_NOMOVE)) {
         move(x, y);
         m_bCentredWithoutFrame = false;
@@ -143,7 +129,7 @@ void DialogWidget::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
     }
 }
 
-void DialogWidget::CenterWindow() {
+void DialogWindowQt::CenterWindow() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -158,7 +144,7 @@ void DialogWidget::CenterWindow() {
 
 // Showing also brings a window back from the taskbar: the program minimises it only while the
 // desktop has no tray host, and shows it where it would have shown a hidden one.
-void DialogWidget::ShowWindow(int showCommand) {
+void DialogWindowQt::ShowWindow(int showCommand) {
     switch (showCommand) {
     case SW_HIDE:
         m_bHiddenOnPurpose = true;
@@ -179,20 +165,20 @@ void DialogWidget::ShowWindow(int showCommand) {
     }
 }
 
-bool DialogWidget::IsWindowVisible() const {
+bool DialogWindowQt::IsWindowVisible() const {
     return isVisible();
 }
 
-bool DialogWidget::IsIconic() const {
+bool DialogWindowQt::IsIconic() const {
     return isMinimized();
 }
 
-void DialogWidget::SetForegroundWindow() {
+void DialogWindowQt::SetForegroundWindow() {
     raise();
     activateWindow();
 }
 
-int DialogWidget::RunModalLoop() {
+int DialogWindowQt::RunModalLoop() {
     if (m_ended)
         return m_result;
     if (!isVisible() && !m_bHiddenOnPurpose) {
@@ -206,7 +192,7 @@ int DialogWidget::RunModalLoop() {
     return m_result;
 }
 
-void DialogWidget::EndModalLoop(int result) {
+void DialogWindowQt::EndModalLoop(int result) {
     m_result = result;
     m_ended = true;
     if (m_loop)
@@ -216,7 +202,7 @@ void DialogWidget::EndModalLoop(int result) {
 // A window placed wholly outside every screen is kept unmapped while it counts as visible:
 // window managers pull new windows back into view, and the frame, unknown before the first
 // map, would show at the screen's edge.
-void DialogWidget::KeepOffScreenUnmapped() {
+void DialogWindowQt::KeepOffScreenUnmapped() {
     const bool offScreen = !OnAnyScreen(frameGeometry());
     if (offScreen == testAttribute(Qt::WA_DontShowOnScreen))
         return;
@@ -230,7 +216,7 @@ void DialogWidget::KeepOffScreenUnmapped() {
 
 // WORKAROUND: Qt hands Qt::WA_ShowWithoutActivating to the native window only as it creates
 // it, so a window made before is told by the window's own property, which Qt reads at each show.
-void DialogWidget::ShowWithoutActivating(bool withoutActivating) {
+void DialogWindowQt::ShowWithoutActivating(bool withoutActivating) {
     setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
     if (QWindow* handle = windowHandle())
         handle->setProperty("_q_showWithoutActivating", withoutActivating);

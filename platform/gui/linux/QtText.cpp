@@ -1,4 +1,4 @@
-#include "platform/gui/linux/session/QtText.h"
+#include "platform/gui/linux/QtText.h"
 
 #include "platform/core/Cp932.h"
 

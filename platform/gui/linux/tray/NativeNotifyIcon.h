@@ -3,7 +3,7 @@
 #include "platform/core/WinDef.h"
 #include "platform/gui/IconResource.h"
 #include "platform/gui/NativeNotifyIcon.h"
-#include "platform/gui/TrayHost.h"
+#include "platform/gui/linux/tray/TrayHosts.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -20,7 +20,7 @@ class DesktopNotification;
 // fields, never inside a character. Presses and balloon clicks are reported with the codes a
 // tray icon sends to its window: WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
 // WM_MBUTTONDOWN and, from the event loop, NIN_BALLOONUSERCLICK.
-class TrayIcon final : public NativeNotifyIcon {
+class NativeNotifyIconQt final : public NativeNotifyIcon {
 public:
     static constexpr std::size_t kToolTipBytes = 127;
     static constexpr std::size_t kBalloonTextBytes = 255;
@@ -35,8 +35,8 @@ public:
     // The icon is shown at once when a host for it is known to be there; else it stays empty,
     // and the window adds it again when "TaskbarCreated" tells of a host. Made later, Qt would
     // settle for good on a kind of tray without its host.
-    TrayIcon(HICON icon, Notify notify);
-    ~TrayIcon() override;
+    NativeNotifyIconQt(HICON icon, Notify notify);
+    ~NativeNotifyIconQt() override;
 
     void Modify(const NOTIFYICONDATA& data) override;
     void SetMenu(HWND hWnd, const CMenu& popup) override;
@@ -78,4 +78,4 @@ private:
 };
 
 // The icon that Shell_NotifyIcon keeps for hWnd and uID; null when there is none.
-TrayIcon* FindNotifyIcon(HWND hWnd, UINT uID);
+NativeNotifyIconQt* FindNotifyIcon(HWND hWnd, UINT uID);

@@ -1,4 +1,4 @@
-#include "platform/gui/win32/dialog/Win32Dialog.h"
+#include "platform/gui/win32/dialog/DialogWindow.h"
 
 #include "platform/core/MemoryFault.h"
 #include "platform/gui/FrontEdit.h"
@@ -12,9 +12,9 @@
 #include <optional>
 #include <string_view>
 
-std::unique_ptr<Win32Dialog> Win32Dialog::Create(const DialogTemplate& dialogTemplate, bool owned,
-                                                 DialogEvents events) {
-    std::unique_ptr<Win32Dialog> dialog(new Win32Dialog(std::move(events)));
+std::unique_ptr<DialogWindowWin32> DialogWindowWin32::Create(const DialogTemplate& dialogTemplate,
+                                                             bool owned, DialogEvents events) {
+    std::unique_ptr<DialogWindowWin32> dialog(new DialogWindowWin32(std::move(events)));
     dialog->m_window = DialogApi::Create(DialogBytes(dialogTemplate), owned, &dialog->m_events);
     if (!dialog->m_window)
         return nullptr;
@@ -29,23 +29,23 @@ std::unique_ptr<Win32Dialog> Win32Dialog::Create(const DialogTemplate& dialogTem
 std::unique_ptr<DialogWindow> DialogWindow::Create(UINT templateId, bool owned,
                                                    DialogEvents events) {
     const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
-    return dialogTemplate ? Win32Dialog::Create(*dialogTemplate, owned, std::move(events))
+    return dialogTemplate ? DialogWindowWin32::Create(*dialogTemplate, owned, std::move(events))
                           : nullptr;
 }
 
-Win32Dialog::Win32Dialog(DialogEvents events) : m_events(std::move(events)) {}
+DialogWindowWin32::DialogWindowWin32(DialogEvents events) : m_events(std::move(events)) {}
 
-Win32Dialog::~Win32Dialog() {
+DialogWindowWin32::~DialogWindowWin32() {
     if (m_window)
         DialogApi::Destroy(m_window);
 }
 
-void Win32Dialog::Remember(int id, std::string_view cp932, std::wstring shown) {
+void DialogWindowWin32::Remember(int id, std::string_view cp932, std::wstring shown) {
     m_texts[id] = ShownText{std::string(cp932), std::move(shown)};
 }
 
 // A text changed by the user, or never written, is converted back from what the window shows.
-std::string Win32Dialog::Read(int id, const std::wstring& shown) const {
+std::string DialogWindowWin32::Read(int id, const std::wstring& shown) const {
     auto found = m_texts.find(id);
     if (found != m_texts.end() && found->second.shown == shown)
         return found->second.cp932;
@@ -55,7 +55,7 @@ std::string Win32Dialog::Read(int id, const std::wstring& shown) const {
 // A read-only history that gains lines at its top, and loses them at its end, is edited in
 // place: rebuilding thousands of lines each time stalls the window. False when the new text is
 // no such edit of what the control shows.
-bool Win32Dialog::EditInPlace(int id, const std::wstring& shown) {
+bool DialogWindowWin32::EditInPlace(int id, const std::wstring& shown) {
     if (!DialogApi::IsReadOnlyMultiLineEdit(m_window, id))
         return false;
     const std::wstring old = DialogApi::ItemText(m_window, id);
@@ -67,11 +67,11 @@ bool Win32Dialog::EditInPlace(int id, const std::wstring& shown) {
     return true;
 }
 
-bool Win32Dialog::HasControl(int id) const {
+bool DialogWindowWin32::HasControl(int id) const {
     return id != kTitle && DialogApi::HasItem(m_window, id);
 }
 
-BOOL Win32Dialog::SetDlgItemText(int id, std::string_view cp932) {
+BOOL DialogWindowWin32::SetDlgItemText(int id, std::string_view cp932) {
     if (!HasControl(id))
         return FALSE;
     try {
@@ -86,23 +86,23 @@ BOOL Win32Dialog::SetDlgItemText(int id, std::string_view cp932) {
     }
 }
 
-std::string Win32Dialog::GetDlgItemText(int id) const {
+std::string DialogWindowWin32::GetDlgItemText(int id) const {
     if (!HasControl(id))
         return {};
     MemoryFault::Allocating();
     return Read(id, DialogApi::ItemText(m_window, id));
 }
 
-BOOL Win32Dialog::CheckDlgButton(int id, UINT check) {
+BOOL DialogWindowWin32::CheckDlgButton(int id, UINT check) {
     return HasControl(id) && DialogApi::CheckButton(m_window, id, check == BST_CHECKED) ? TRUE
                                                                                         : FALSE;
 }
 
-UINT Win32Dialog::IsDlgButtonChecked(int id) const {
+UINT DialogWindowWin32::IsDlgButtonChecked(int id) const {
     return HasControl(id) && DialogApi::IsButtonChecked(m_window, id) ? BST_CHECKED : BST_UNCHECKED;
 }
 
-void Win32Dialog::SetWindowText(std::string_view cp932) {
+void DialogWindowWin32::SetWindowText(std::string_view cp932) {
     try {
         MemoryFault::Allocating();
         std::wstring shown = WideText::FromCp932(cp932);
@@ -112,47 +112,47 @@ void Win32Dialog::SetWindowText(std::string_view cp932) {
     }
 }
 
-std::string Win32Dialog::GetWindowText() const {
+std::string DialogWindowWin32::GetWindowText() const {
     MemoryFault::Allocating();
     return Read(kTitle, DialogApi::Text(m_window));
 }
 
-void Win32Dialog::SetIcon(HICON icon) {
+void DialogWindowWin32::SetIcon(HICON icon) {
     DialogApi::SetIcons(m_window, NativeIcons::Big(icon), NativeIcons::Small(icon));
 }
 
-RECT Win32Dialog::GetWindowRect() const {
+RECT DialogWindowWin32::GetWindowRect() const {
     const DialogApi::Rect rect = DialogApi::WindowRect(m_window);
     return RECT{rect.left, rect.top, rect.right, rect.bottom};
 }
 
-void Win32Dialog::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
+void DialogWindowWin32::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
     m_bHiddenOnPurpose = m_bHiddenOnPurpose || (flags & SWP_HIDEWINDOW);
     DialogApi::SetPos(m_window, x, y, cx, cy, flags);
 }
 
-void Win32Dialog::CenterWindow() {
+void DialogWindowWin32::CenterWindow() {
     DialogApi::Center(m_window);
 }
 
-void Win32Dialog::ShowWindow(int showCommand) {
+void DialogWindowWin32::ShowWindow(int showCommand) {
     m_bHiddenOnPurpose = m_bHiddenOnPurpose || showCommand == SW_HIDE;
     DialogApi::Show(m_window, showCommand);
 }
 
-bool Win32Dialog::IsWindowVisible() const {
+bool DialogWindowWin32::IsWindowVisible() const {
     return DialogApi::IsVisible(m_window);
 }
 
-bool Win32Dialog::IsIconic() const {
+bool DialogWindowWin32::IsIconic() const {
     return DialogApi::IsIconic(m_window);
 }
 
-void Win32Dialog::SetForegroundWindow() {
+void DialogWindowWin32::SetForegroundWindow() {
     DialogApi::SetForeground(m_window);
 }
 
-int Win32Dialog::RunModalLoop() {
+int DialogWindowWin32::RunModalLoop() {
     if (m_ended)
         return m_result;
     if (!IsWindowVisible() && !m_bHiddenOnPurpose)
@@ -161,7 +161,7 @@ int Win32Dialog::RunModalLoop() {
     return m_result;
 }
 
-void Win32Dialog::EndModalLoop(int result) {
+void DialogWindowWin32::EndModalLoop(int result) {
     m_result = result;
     m_ended = true;
 }
