@@ -2,7 +2,7 @@
 
 #include "platform/core/MemoryFault.h"
 #include "platform/net/NetTestSeams.h"
-#include "platform/thread/UiQueue.h"
+#include "tests/support/seams/UiQueueLoop.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TestHttpServer.h"
 
