@@ -2,7 +2,7 @@
 
 #include "platform/app/AfxMessageBox.h"
 #include "platform/core/Cp932.h"
-#include "platform/files/ExecutablePath.h"
+#include "tests/support/seams/ExecutablePathOverride.h"
 #include "platform/files/FileFault.h"
 #include "platform/files/FileSystem.h"
 #include "tests/support/CannotRun.h"

@@ -1,7 +1,7 @@
 #include "records/CChangeHistory.h"
 
 #include "platform/files/CTime.h"
-#include "platform/files/ExecutablePath.h"
+#include "tests/support/seams/ExecutablePathOverride.h"
 #include "platform/files/FileFault.h"
 #include "platform/files/FileSystem.h"
 #include "records/CAppFiles.h"

@@ -1,7 +1,7 @@
 #include "tests/ui/MainWindowFixture.h"
 
 #include "platform/core/MemoryFault.h"
-#include "platform/files/ExecutablePath.h"
+#include "tests/support/seams/ExecutablePathOverride.h"
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/TrayHost.h"
 #include "platform/gui/linux/dialog/DialogWidget.h"
