@@ -37,8 +37,3 @@ BOOL TrayHostConfirmed();
 // The registered message that every window gets when the desktop is left without a tray host:
 // a window hidden in the tray could not be reached until "TaskbarCreated" tells of a new one.
 inline constexpr char TRAY_HOST_GONE_MESSAGE[] = "TrayHostGone";
-
-// Test seams: the hosts as given, whatever the watcher saw, until cleared with std::nullopt;
-// `exists` stands for an XEmbed tray there or not. The product never sets them.
-void OverrideTrayHosts(std::optional<TrayHosts> hosts);
-void OverrideTrayHostExists(std::optional<bool> exists);

@@ -1,4 +1,4 @@
-#include "platform/gui/TrayHost.h"
+#include "tests/support/seams/TrayHostOverride.h"
 #include "platform/gui/WinUser.h"
 #include "platform/gui/linux/tray/TrayIcon.h"
 #include "tests/gui/GuiTestApp.h"

@@ -1,7 +1,7 @@
 #include "platform/gui/CMenu.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/ShellNotifyIcon.h"
-#include "platform/gui/TrayHost.h"
+#include "tests/support/seams/TrayHostOverride.h"
 #include "platform/gui/WinUser.h"
 #include "platform/gui/linux/tray/TrayIcon.h"
 #include "platform/thread/UiQueue.h"

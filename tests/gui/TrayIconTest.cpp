@@ -1,5 +1,5 @@
 #include "platform/gui/Resources.h"
-#include "platform/gui/TrayHost.h"
+#include "tests/support/seams/TrayHostOverride.h"
 #include "platform/gui/WinUser.h"
 #include "platform/gui/linux/session/QtText.h"
 #include "platform/gui/linux/tray/TrayIcon.h"

@@ -1,9 +1,9 @@
 #include "tests/ui/MainWindowFixture.h"
 
 #include "platform/gui/DialogWindow.h"
-#include "platform/gui/TrayHost.h"
+#include "tests/support/seams/TrayHostOverride.h"
 #include "platform/gui/linux/tray/TrayIcon.h"
-#include "platform/thread/ThreadStartFault.h"
+#include "tests/support/seams/ThreadStartFault.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"
 #include "res/Texts.h"

@@ -3,7 +3,7 @@
 #include "platform/core/MemoryFault.h"
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/ScreenMetrics.h"
-#include "platform/gui/TrayHost.h"
+#include "tests/support/seams/TrayHostOverride.h"
 #include "platform/gui/linux/dialog/DialogWidget.h"
 #include "platform/gui/linux/session/DesktopSession.h"
 #include "platform/gui/linux/tray/TrayIcon.h"
