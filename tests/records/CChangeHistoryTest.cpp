@@ -2,7 +2,7 @@
 
 #include "platform/files/CTime.h"
 #include "tests/support/seams/ExecutablePathOverride.h"
-#include "platform/files/FileFault.h"
+#include "tests/support/seams/FileFault.h"
 #include "platform/files/FileSystem.h"
 #include "records/CAppFiles.h"
 #include "res/Texts.h"
