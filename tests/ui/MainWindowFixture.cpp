@@ -6,7 +6,7 @@
 #include "tests/support/seams/TrayHostOverride.h"
 #include "platform/gui/linux/dialog/DialogWidget.h"
 #include "platform/gui/linux/session/DesktopSession.h"
-#include "platform/net/NetTestSeams.h"
+#include "tests/support/seams/NetTestSeams.h"
 #include "platform/thread/ThreadState.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"

@@ -1,6 +1,6 @@
 #include "worker/CGetIPAddressThread.h"
 
-#include "platform/net/NetTestSeams.h"
+#include "tests/support/seams/NetTestSeams.h"
 #include "tests/support/seams/UiQueueLoop.h"
 #include "records/CChangeHistory.h"
 #include "tests/support/TestHttpServer.h"
