@@ -20,7 +20,8 @@ BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT nStackSize, void*) {
         m_nThreadID = state->Id();
         m_hThread = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(state->Id()));
         // Never joined: a stop must not wait for a thread that hangs in the network.
-        StartDetachedThread([this, state = std::move(state)] { ThreadMain(this, state); });
+        StartDetachedThread(
+            [this, state = std::move(state)]() mutable { ThreadMain(this, std::move(state)); });
         return TRUE;
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
