@@ -38,5 +38,5 @@ template <std::size_t N> std::string_view NotifyIconText(const char (&field)[N])
     return {field, strnlen(field, N)};
 }
 
-// Test seam: the icon kept for hWnd and uID; null when there is none.
-NativeNotifyIcon* FindNativeNotifyIcon(HWND hWnd, UINT uID);
+// The icon that Shell_NotifyIcon keeps for hWnd and uID; null when there is none.
+NativeNotifyIcon* NativeNotifyIconOf(HWND hWnd, UINT uID);

@@ -96,12 +96,12 @@ BOOL Shell_NotifyIcon(DWORD dwMessage, NOTIFYICONDATA* lpData) {
 }
 
 BOOL SetNotifyIconMenu(HWND hWnd, UINT uID, const CMenu& popup) {
-    NotifyIcon* entry = Find({hWnd, uID});
-    if (!entry)
+    NativeNotifyIcon* native = NativeNotifyIconOf(hWnd, uID);
+    if (!native)
         return FALSE;
     try {
         MemoryFault::Allocating();
-        entry->native->SetMenu(hWnd, popup);
+        native->SetMenu(hWnd, popup);
     } catch (const CMemoryException&) {
         return FALSE;
     } catch (const std::bad_alloc&) {
@@ -110,7 +110,7 @@ BOOL SetNotifyIconMenu(HWND hWnd, UINT uID, const CMenu& popup) {
     return TRUE;
 }
 
-NativeNotifyIcon* FindNativeNotifyIcon(HWND hWnd, UINT uID) {
+NativeNotifyIcon* NativeNotifyIconOf(HWND hWnd, UINT uID) {
     NotifyIcon* entry = Find({hWnd, uID});
     return entry ? entry->native.get() : nullptr;
 }

@@ -3,7 +3,7 @@
 #include "platform/gui/ShellNotifyIcon.h"
 #include "tests/support/seams/TrayHostOverride.h"
 #include "platform/gui/WinUser.h"
-#include "platform/gui/linux/tray/TrayIcon.h"
+#include "tests/support/seams/TrayIconLookup.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"

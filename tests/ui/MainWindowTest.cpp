@@ -2,7 +2,7 @@
 
 #include "platform/gui/DialogWindow.h"
 #include "tests/support/seams/TrayHostOverride.h"
-#include "platform/gui/linux/tray/TrayIcon.h"
+#include "tests/support/seams/TrayIconLookup.h"
 #include "tests/support/seams/ThreadStartFault.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"

@@ -6,7 +6,7 @@
 #include "tests/support/seams/TrayHostOverride.h"
 #include "platform/gui/linux/dialog/DialogWidget.h"
 #include "platform/gui/linux/session/DesktopSession.h"
-#include "platform/gui/linux/tray/TrayIcon.h"
+#include "tests/support/seams/TrayIconLookup.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"
 #include "res/Texts.h"

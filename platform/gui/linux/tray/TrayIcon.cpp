@@ -175,7 +175,3 @@ void TrayIcon::SetMenu(HWND hWnd, const CMenu& popup) {
     }
     SetHostMenu(items, [hWnd](UINT id) { PostMessage(hWnd, WM_COMMAND, id, 0); });
 }
-
-TrayIcon* FindNotifyIcon(HWND hWnd, UINT uID) {
-    return static_cast<TrayIcon*>(FindNativeNotifyIcon(hWnd, uID));
-}

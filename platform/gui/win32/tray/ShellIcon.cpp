@@ -178,6 +178,6 @@ std::unique_ptr<NativeNotifyIcon> NativeNotifyIcon::Create(const NOTIFYICONDATA&
 }
 
 UINT ShellIconId(HWND hWnd, UINT uID) {
-    const auto* icon = static_cast<const ShellIcon*>(FindNativeNotifyIcon(hWnd, uID));
+    const auto* icon = static_cast<const ShellIcon*>(NativeNotifyIconOf(hWnd, uID));
     return icon ? icon->ShellId() : 0;
 }
