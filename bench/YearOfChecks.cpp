@@ -1,6 +1,3 @@
-#include "platform/files/ExecutablePath.h"
-#include "platform/net/NetTestSeams.h"
-#include "platform/thread/UiQueue.h"
 #include "records/CAppFiles.h"
 #include "res/Texts.h"
 #include "tests/support/ProcessUsage.h"
@@ -8,6 +5,9 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WindowHistory.h"
+#include "tests/support/seams/ExecutablePathOverride.h"
+#include "tests/support/seams/NetTestSeams.h"
+#include "tests/support/seams/UiQueueLoop.h"
 #include "worker/CGetIPAddressThread.h"
 
 #include <sys/stat.h>

@@ -1,26 +1,10 @@
 #include "platform/files/ExecutablePath.h"
 
 #include "platform/core/Cp932.h"
-#include "platform/files/SystemFiles.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
-
-namespace {
-std::optional<std::string> g_override;
-}
-
-CString GetExecutablePath() {
-    return CString(g_override ? *g_override : SystemFiles::ExecutablePath());
-}
-
-void OverrideExecutablePath(const char* path) {
-    if (path)
-        g_override = path;
-    else
-        g_override.reset();
-}
 
 namespace {
 

@@ -7,9 +7,6 @@
 // Full path of the running executable; empty when the system cannot tell.
 CString GetExecutablePath();
 
-// Test seam: GetExecutablePath returns `path` until the seam is cleared with null.
-void OverrideExecutablePath(const char* path);
-
 // The directory part of a path: everything up to and including its last '/' ("/" for a file
 // in the root directory); empty when the path has no '/'.
 CString GetDirectoryPart(const CString& path);

@@ -1,6 +1,6 @@
 #include "platform/files/FileDescriptor.h"
 
-#include "platform/files/FileFault.h"
+#include "platform/files/SystemCalls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,12 +33,8 @@ unsigned int OneCall(std::size_t count) {
 } // namespace
 
 long FileDescriptor::ReadSome(char* buffer, std::size_t size) {
-    if (!FileFault::AllowRead(size)) {
-        errno = EIO;
-        return -1;
-    }
     for (;;) {
-        ssize_t got = ::read(m_fd, buffer, OneCall(size));
+        ssize_t got = SystemCalls::Read(m_fd, buffer, OneCall(size));
         if (got >= 0 || errno != EINTR)
             return static_cast<long>(got);
     }
@@ -46,14 +42,7 @@ long FileDescriptor::ReadSome(char* buffer, std::size_t size) {
 
 bool FileDescriptor::WriteAll(std::string_view bytes) {
     while (!bytes.empty()) {
-        std::size_t count = bytes.size();
-        if (!FileFault::AllowWrite(count)) {
-            errno = EIO;
-            return false;
-        }
-        if (!FileFault::AllowStep())
-            return false;
-        ssize_t written = ::write(m_fd, bytes.data(), OneCall(count));
+        ssize_t written = SystemCalls::Write(m_fd, bytes.data(), OneCall(bytes.size()));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-// An open POSIX file descriptor, closed when the object goes. Reads and writes pass through
-// the FileFault seam; failures leave errno set.
+// An open POSIX file descriptor, closed when the object goes. Reads and writes go through
+// SystemCalls; failures leave errno set.
 class FileDescriptor {
 public:
     FileDescriptor() = default;

@@ -53,6 +53,3 @@ struct NotifyIconFields {
     std::optional<Balloon> balloon; // NIF_INFO
 };
 NotifyIconFields NamedFields(const NOTIFYICONDATA& data);
-
-// Test seam: the icon kept for hWnd and uID; null when there is none.
-NativeNotifyIcon* FindNativeNotifyIcon(HWND hWnd, UINT uID);

@@ -44,7 +44,3 @@ BOOL SetNotifyIconMenu(HWND hWnd, UINT uID, const CMenu& popup) {
     }
     return TRUE;
 }
-
-NativeNotifyIcon* FindNativeNotifyIcon(HWND hWnd, UINT uID) {
-    return NotifyIcons::Find(hWnd, uID);
-}

@@ -2,10 +2,8 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/ThreadStop.h"
-#include "platform/net/NetTestSeams.h"
-#include "platform/net/SystemNameService.h"
+#include "platform/net/NetCalls.h"
 
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -27,9 +25,7 @@ void NameService::GetHostName(char* buffer, int size) {
     if (size <= 0)
         return;
     const auto bytes = static_cast<std::size_t>(size);
-    if (const auto fake = NetTestSeams::InjectedNameService())
-        std::strncpy(buffer, fake->hostName.c_str(), bytes);
-    else if (!SystemNameService::HostName(buffer, bytes))
+    if (!NetCalls::HostName(buffer, bytes))
         buffer[0] = '\0';
     buffer[size - 1] = '\0'; // a name that filled the buffer is cut, never left open
 }
@@ -39,17 +35,13 @@ std::vector<IPv4Address> NameService::ResolveIPv4(const char* name) {
     if (!name || ThreadStop::Requested())
         return {};
     try {
-        const auto fake = NetTestSeams::InjectedNameService();
-        const std::vector<IPv4Address> answer =
-            fake ? (fake->hostName == name ? fake->addresses : std::vector<IPv4Address>())
-                 : SystemNameService::Resolve(name);
+        const std::vector<IPv4Address> answer = NetCalls::Resolve(name);
         if (answer.empty())
             return {};
         std::vector<IPv4Address> addresses = WithoutLoopback(answer);
         if (!addresses.empty())
             return addresses;
-        return WithoutLoopback(fake ? fake->interfaceAddresses
-                                    : SystemNameService::InterfaceAddresses());
+        return WithoutLoopback(NetCalls::InterfaceAddresses());
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
     }

@@ -1,11 +1,10 @@
 #include "platform/thread/CWinThread.h"
 
-#include "platform/thread/ThreadStartFault.h"
+#include "platform/thread/ThreadStart.h"
 #include "platform/thread/ThreadState.h"
 
 #include <new>
 #include <system_error>
-#include <thread>
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
@@ -16,13 +15,13 @@ BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT nStackSize, void*) {
     if (dwCreateFlags != 0 || nStackSize != 0 || m_pState)
         return FALSE;
     try {
-        ThreadStartFault::Check();
         std::shared_ptr<ThreadState> state = ThreadState::Create();
         m_pState = state;
         m_nThreadID = state->Id();
         m_hThread = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(state->Id()));
         // Never joined: a stop must not wait for a thread that hangs in the network.
-        std::thread(&CWinThread::ThreadMain, this, std::move(state)).detach();
+        StartDetachedThread(
+            [this, state = std::move(state)]() mutable { ThreadMain(this, std::move(state)); });
         return TRUE;
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {

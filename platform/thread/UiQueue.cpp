@@ -4,7 +4,6 @@
 #include "platform/thread/ThreadState.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
@@ -24,7 +23,6 @@ struct Timer {
 
 struct Queue {
     std::mutex mutex;
-    std::condition_variable posted;
     std::map<HWND, std::shared_ptr<const UiQueue::Receiver>> windows;
     std::deque<MSG> messages;
     std::map<std::pair<HWND, UINT_PTR>, Timer> timers;
@@ -142,21 +140,6 @@ std::optional<UiQueue::Clock::time_point> UiQueue::DispatchPostedMessages() {
     return DeliverDueTicks(queue);
 }
 
-bool UiQueue::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    Queue& queue = TheQueue();
-    const Clock::time_point deadline = Clock::now() + limit;
-    for (;;) {
-        std::optional<Clock::time_point> next = DispatchPostedMessages();
-        if (done())
-            return true;
-        if (Clock::now() >= deadline)
-            return false;
-        std::unique_lock lock(queue.mutex);
-        queue.posted.wait_until(lock, std::min(deadline, next.value_or(deadline)),
-                                [&queue] { return !queue.messages.empty(); });
-    }
-}
-
 namespace {
 
 // A loop that cannot be woken for want of memory takes the message at its next round.
@@ -187,10 +170,8 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         wake = queue.wake;
         return TRUE;
     });
-    if (posted) {
-        queue.posted.notify_all();
+    if (posted)
         Wake(wake);
-    }
     return posted;
 }
 

@@ -33,10 +33,6 @@ bool HasPostedMessage(HWND hWnd, UINT message);
 // when it should run again for the next tick, if a timer is set.
 std::optional<Clock::time_point> DispatchPostedMessages();
 
-// A small event loop for tests: dispatches on the calling thread until `done` returns true
-// (then true) or `limit` has passed (then false).
-bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
-
 } // namespace UiQueue
 
 // A timer of the window: WM_TIMER with wParam `nIDEvent` every `uElapse` milliseconds, counted

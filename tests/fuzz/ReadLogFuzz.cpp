@@ -1,4 +1,4 @@
-#include "platform/files/ExecutablePath.h"
+#include "tests/support/seams/ExecutablePathOverride.h"
 #include "records/CAppFiles.h"
 #include "records/CChangeHistory.h"
 #include "tests/support/TempDir.h"

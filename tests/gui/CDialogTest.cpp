@@ -1,6 +1,6 @@
 #include "platform/app/AfxMessageBox.h"
 #include "platform/app/CWinApp.h"
-#include "platform/files/ExecutablePath.h"
+#include "tests/support/seams/ExecutablePathOverride.h"
 #include "platform/gui/CDialog.h"
 #include "platform/gui/DDX.h"
 #include "platform/gui/linux/dialog/DialogWindow.h"

@@ -1,4 +1,5 @@
 #include "platform/gui/linux/tray/TrayHosts.h"
+#include "tests/support/seams/TrayHostOverride.h"
 #include "platform/gui/WinUser.h"
 #include "platform/gui/linux/tray/NativeNotifyIcon.h"
 #include "tests/gui/GuiTestApp.h"

@@ -4,6 +4,8 @@
 #include "platform/gui/linux/tray/TrayHosts.h"
 #include "platform/gui/WinUser.h"
 #include "platform/gui/linux/tray/NativeNotifyIcon.h"
+#include "tests/support/seams/TrayHostOverride.h"
+#include "tests/support/seams/TrayIconLookup.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"

@@ -1,5 +1,6 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/linux/tray/TrayHosts.h"
+#include "tests/support/seams/TrayHostOverride.h"
 #include "platform/gui/WinUser.h"
 #include "platform/gui/linux/QtText.h"
 #include "platform/gui/linux/tray/NativeNotifyIcon.h"

@@ -1,5 +1,5 @@
 #include "platform/files/CStdioFile.h"
-#include "platform/files/FileFault.h"
+#include "tests/support/seams/FileFault.h"
 #include "tests/support/FileFixture.h"
 #include "tests/support/TempDir.h"
 

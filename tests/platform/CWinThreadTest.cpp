@@ -1,7 +1,7 @@
 #include "platform/thread/CWinThread.h"
 
 #include "platform/core/MemoryFault.h"
-#include "platform/thread/ThreadStartFault.h"
+#include "tests/support/seams/ThreadStartFault.h"
 #include "platform/thread/UiQueue.h"
 
 #include <gtest/gtest.h>

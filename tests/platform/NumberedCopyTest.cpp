@@ -1,4 +1,4 @@
-#include "platform/files/FileFault.h"
+#include "tests/support/seams/FileFault.h"
 #include "platform/files/FileSystem.h"
 #include "tests/support/Processes.h"
 #include "tests/support/SmallDiskFixture.h"

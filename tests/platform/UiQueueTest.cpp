@@ -1,4 +1,4 @@
-#include "platform/thread/UiQueue.h"
+#include "tests/support/seams/UiQueueLoop.h"
 
 #include "platform/core/MemoryFault.h"
 

@@ -1,5 +1,5 @@
 #include "platform/core/ThreadStop.h"
-#include "platform/net/NetTestSeams.h"
+#include "tests/support/seams/NetTestSeams.h"
 #include "platform/net/WinInet.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TestHttpServer.h"

@@ -1,7 +1,7 @@
 #include "probe/CIPAddress.h"
 
 #include "platform/core/MemoryFault.h"
-#include "platform/net/NetTestSeams.h"
+#include "tests/support/seams/NetTestSeams.h"
 #include "probe/ProbeResult.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TestHttpServer.h"

@@ -1,7 +1,7 @@
 #include "probe/CIPAddress.h"
 
 #include "platform/core/ThreadStop.h"
-#include "platform/net/NetTestSeams.h"
+#include "tests/support/seams/NetTestSeams.h"
 
 #include <gtest/gtest.h>
 

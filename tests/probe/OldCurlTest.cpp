@@ -2,7 +2,7 @@
 // release older than the options the transfer sets.
 #include "probe/CIPAddress.h"
 
-#include "platform/net/NetTestSeams.h"
+#include "tests/support/seams/NetTestSeams.h"
 #include "platform/net/WinInet.h"
 #include "probe/ProbeResult.h"
 #include "tests/support/TestHttpServer.h"

@@ -2,8 +2,8 @@
 
 #include "platform/app/AfxMessageBox.h"
 #include "platform/core/Cp932.h"
-#include "platform/files/ExecutablePath.h"
-#include "platform/files/FileFault.h"
+#include "tests/support/seams/ExecutablePathOverride.h"
+#include "tests/support/seams/FileFault.h"
 #include "platform/files/FileSystem.h"
 #include "tests/support/CannotRun.h"
 #include "tests/support/Processes.h"

@@ -1,8 +1,8 @@
 #include "records/CChangeHistory.h"
 
 #include "platform/files/CTime.h"
-#include "platform/files/ExecutablePath.h"
-#include "platform/files/FileFault.h"
+#include "tests/support/seams/ExecutablePathOverride.h"
+#include "tests/support/seams/FileFault.h"
 #include "platform/files/FileSystem.h"
 #include "records/CAppFiles.h"
 #include "res/Texts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/files/FileFault.h"
+#include "tests/support/seams/FileFault.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,8 @@
 #include "platform/gui/linux/dialog/DialogWindow.h"
 #include "platform/gui/linux/session/DesktopSession.h"
 #include "platform/gui/linux/tray/NativeNotifyIcon.h"
+#include "tests/support/seams/TrayHostOverride.h"
+#include "tests/support/seams/TrayIconLookup.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"
 #include "res/Texts.h"

@@ -1,5 +1,5 @@
 #include "platform/files/ExecutablePath.h"
-#include "platform/files/FileFault.h"
+#include "tests/support/seams/FileFault.h"
 #include "platform/files/FileSystem.h"
 #include "tests/support/TempDir.h"
 #include "tests/win32/SaveCallFaults.h"

@@ -1,4 +1,4 @@
-#include "platform/net/NetTestSeams.h"
+#include "tests/support/seams/NetTestSeams.h"
 #include "platform/net/WinInet.h"
 #include "tests/win32/FakeInetApi.h"
 

@@ -6,7 +6,7 @@
 #include "platform/gui/WinUser.h"
 #include "platform/gui/win32/tray/ShellIconId.h"
 #include "platform/thread/Messages.h"
-#include "platform/thread/UiQueue.h"
+#include "tests/support/seams/UiQueueLoop.h"
 #include "res/Resource.h"
 #include "res/ResourceTables.h"
 

@@ -1,8 +1,8 @@
 #include "worker/CGetIPAddressThread.h"
 
 #include "platform/core/MemoryFault.h"
-#include "platform/net/NetTestSeams.h"
-#include "platform/thread/UiQueue.h"
+#include "tests/support/seams/NetTestSeams.h"
+#include "tests/support/seams/UiQueueLoop.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TestHttpServer.h"
 

@@ -1,7 +1,7 @@
 #include "worker/CGetIPAddressThread.h"
 
-#include "platform/net/NetTestSeams.h"
-#include "platform/thread/UiQueue.h"
+#include "tests/support/seams/NetTestSeams.h"
+#include "tests/support/seams/UiQueueLoop.h"
 #include "tests/support/ProcessUsage.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WindowHistory.h"

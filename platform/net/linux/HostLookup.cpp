@@ -1,7 +1,7 @@
 #include "platform/net/linux/HostLookup.h"
 
 #include "platform/core/ThreadStop.h"
-#include "platform/net/NetTestSeams.h"
+#include "platform/net/NetCalls.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -46,8 +46,8 @@ bool IsAddress(const std::string& host) {
     return host.front() == '[' || inet_pton(AF_INET, host.c_str(), &ignored) == 1;
 }
 
-bool SentElsewhereByTests(const std::string& hostAndPort) {
-    const std::vector<std::string> entries = NetTestSeams::ConnectToEntries();
+bool SentElsewhere(const std::string& hostAndPort) {
+    const std::vector<std::string> entries = NetCalls::ConnectToEntries();
     return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
         return entry.starts_with(hostAndPort + ":");
     });
@@ -102,7 +102,7 @@ HostLookup LookUpHost(const CurlLibrary& curl, const std::string& url) {
     if (!target || IsAddress(target->host))
         return {};
     const std::string hostAndPort = target->host + ":" + target->port;
-    if (SentElsewhereByTests(hostAndPort))
+    if (SentElsewhere(hostAndPort))
         return {};
     const std::vector<std::string> found = ConnectionAddresses(target->host.c_str());
     if (found.empty())

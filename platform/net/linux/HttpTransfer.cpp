@@ -2,7 +2,7 @@
 
 #include "platform/core/ThreadStop.h"
 #include "platform/net/linux/HostLookup.h"
-#include "platform/net/NetTestSeams.h"
+#include "platform/net/NetCalls.h"
 
 #include <sys/socket.h>
 
@@ -45,7 +45,7 @@ HttpTransfer::~HttpTransfer() {
 }
 
 bool HttpTransfer::Open(const std::string& url, const std::string& agent) {
-    m_bounds = NetTestSeams::Bounds();
+    m_bounds = NetCalls::Bounds();
     const Clock::time_point deadline = Clock::now() + m_bounds.open;
     // A stopped thread starts nothing: no name lookup, no connection, no request.
     if (ThreadStop::Requested() || !Configure(url, agent))
@@ -85,7 +85,7 @@ bool HttpTransfer::Configure(const std::string& url, const std::string& agent) {
     if (!Append(*m_curl, m_requestHeaders, "Cache-Control: no-cache") ||
         !Append(*m_curl, m_requestHeaders, "Pragma: no-cache"))
         return false;
-    for (const std::string& entry : NetTestSeams::ConnectToEntries()) {
+    for (const std::string& entry : NetCalls::ConnectToEntries()) {
         if (!Append(*m_curl, m_connectTo, entry))
             return false;
     }

@@ -1,7 +1,7 @@
 #include "platform/net/WinInet.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/net/NetTestSeams.h"
+#include "platform/net/NetCalls.h"
 #include "platform/net/linux/HttpTransfer.h"
 
 #include <memory>
@@ -42,7 +42,7 @@ HINTERNET ToHandle(std::unique_ptr<InternetHandle> handle) {
 
 HINTERNET InternetOpen(const char* agent, DWORD /*accessType*/, const char* /*proxy*/,
                        const char* /*proxyBypass*/, DWORD /*flags*/) {
-    if (NetTestSeams::TakeSessionFailure() || !HttpTransfer::LibraryReady())
+    if (!NetCalls::SessionAllowed() || !HttpTransfer::LibraryReady())
         return nullptr;
     try {
         return ToHandle(std::make_unique<SessionHandle>(agent ? agent : ""));
@@ -56,8 +56,7 @@ HINTERNET InternetOpenUrl(HINTERNET internet, const char* url, const char* /*hea
     const SessionHandle* session = As<SessionHandle>(internet);
     if (!session || !url)
         return nullptr;
-    if (NetTestSeams::TakeOpenUrlThrow())
-        throw CMemoryException();
+    NetCalls::OpeningUrl();
     try {
         auto handle = std::make_unique<UrlHandle>();
         if (!handle->transfer.Open(url, session->Agent()))

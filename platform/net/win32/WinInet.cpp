@@ -2,7 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/ThreadStop.h"
-#include "platform/net/NetTestSeams.h"
+#include "platform/net/NetCalls.h"
 #include "platform/net/win32/InetApi.h"
 
 #include <algorithm>
@@ -73,8 +73,8 @@ std::uint32_t Milliseconds(std::chrono::milliseconds duration) {
         duration.count(), 1, std::numeric_limits<std::uint32_t>::max()));
 }
 
-// Test seam: a URL whose host and port have an entry goes to the entry's address, and its
-// request keeps the original Host header.
+// A URL whose host and port have an entry goes to the entry's address, and its request keeps
+// the original Host header.
 void ApplyConnectTo(std::string& url, std::string& headers) {
     constexpr std::string_view kScheme = "http://";
     if (!url.starts_with(kScheme))
@@ -83,7 +83,7 @@ void ApplyConnectTo(std::string& url, std::string& headers) {
     const std::string authority = url.substr(kScheme.size(), pathStart - kScheme.size());
     const std::string hostAndPort =
         authority.find(':') == std::string::npos ? authority + ":80" : authority;
-    for (const std::string& entry : NetTestSeams::ConnectToEntries()) {
+    for (const std::string& entry : NetCalls::ConnectToEntries()) {
         if (!entry.starts_with(hostAndPort + ":"))
             continue;
         const std::string path = pathStart < url.size() ? url.substr(pathStart) : "/";
@@ -185,7 +185,7 @@ template <typename Kind> Kind* As(HINTERNET handle) {
 
 HINTERNET InternetOpen(const char* agent, DWORD /*accessType*/, const char* /*proxy*/,
                        const char* /*proxyBypass*/, DWORD /*flags*/) {
-    if (NetTestSeams::TakeSessionFailure())
+    if (!NetCalls::SessionAllowed())
         return nullptr;
     try {
         void* session = InetApi::Open(agent ? agent : "");
@@ -203,10 +203,9 @@ HINTERNET InternetOpenUrl(HINTERNET internet, const char* url, const char* /*hea
     const SessionHandle* session = As<SessionHandle>(internet);
     if (!session || !url || ThreadStop::Requested())
         return nullptr;
-    if (NetTestSeams::TakeOpenUrlThrow())
-        throw CMemoryException();
+    NetCalls::OpeningUrl();
     try {
-        const NetBounds bounds = NetTestSeams::Bounds();
+        const NetBounds bounds = NetCalls::Bounds();
         std::string target = url;
         std::string headers;
         ApplyConnectTo(target, headers);
@@ -243,7 +242,7 @@ BOOL InternetReadFile(HINTERNET file, void* buffer, DWORD bytesToRead, DWORD* by
             [system, arrivals, bytesToRead](const std::atomic<bool>&) {
                 return ReadInto(system.get(), bytesToRead, *arrivals);
             },
-            [](bool) {}, Clock::now() + NetTestSeams::Bounds().read);
+            [](bool) {}, Clock::now() + NetCalls::Bounds().read);
         const std::string bytes = arrivals->Take();
         if (!bytes.empty())
             std::memcpy(buffer, bytes.data(), bytes.size());

@@ -177,7 +177,3 @@ void NativeNotifyIconQt::SetMenu(HWND hWnd, const CMenu& popup) {
     }
     SetHostMenu(items, [hWnd](UINT id) { PostMessage(hWnd, WM_COMMAND, id, 0); });
 }
-
-NativeNotifyIconQt* FindNotifyIcon(HWND hWnd, UINT uID) {
-    return static_cast<NativeNotifyIconQt*>(FindNativeNotifyIcon(hWnd, uID));
-}

@@ -76,6 +76,3 @@ private:
     Notify m_notify;
     bool m_bBalloonClickPending = false;
 };
-
-// The icon that Shell_NotifyIcon keeps for hWnd and uID; null when there is none.
-NativeNotifyIconQt* FindNotifyIcon(HWND hWnd, UINT uID);

@@ -1,12 +1,13 @@
 #include "platform/gui/linux/tray/TrayHosts.h"
 
+#include "platform/gui/linux/tray/TrayHostsInUse.h"
+
 namespace {
 
 TrayHosts g_hosts;
-std::optional<TrayHosts> g_override;
 
 TrayHosts& Hosts() {
-    return g_override ? *g_override : g_hosts;
+    return TrayHostsInUse(g_hosts);
 }
 
 bool HasXEmbed(const TrayHosts& hosts) {
@@ -48,15 +49,4 @@ BOOL TrayHostConfirmed() {
     if (!hosts.protocol && !hosts.statusNotifier)
         return FALSE;
     return HasXEmbed(hosts) || HasStatusNotifier(hosts, false) ? TRUE : FALSE;
-}
-
-void OverrideTrayHosts(std::optional<TrayHosts> hosts) {
-    g_override = hosts;
-}
-
-void OverrideTrayHostExists(std::optional<bool> exists) {
-    if (exists)
-        OverrideTrayHosts(TrayHosts{*exists, false, TrayProtocol::XEmbed});
-    else
-        OverrideTrayHosts(std::nullopt);
 }

@@ -27,8 +27,3 @@ TrayHosts CurrentTrayHosts();
 // What Qt settles on as it makes its first tray icon: the bus's tray when a StatusNotifierItem
 // host is registered then, else XEmbed.
 TrayProtocol SettleTrayProtocol();
-
-// Test seams: the hosts as given, whatever the watcher saw, until cleared with std::nullopt;
-// `exists` stands for an XEmbed tray there or not. The product never sets them.
-void OverrideTrayHosts(std::optional<TrayHosts> hosts);
-void OverrideTrayHostExists(std::optional<bool> exists);

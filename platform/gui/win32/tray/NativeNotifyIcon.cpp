@@ -1,6 +1,7 @@
 #include "platform/gui/NativeNotifyIcon.h"
 
 #include "platform/gui/CWnd.h"
+#include "platform/gui/NotifyIcons.h"
 #include "platform/gui/WinUser.h"
 #include "platform/gui/win32/WideText.h"
 #include "platform/gui/win32/dialog/NativeIcons.h"
@@ -179,6 +180,6 @@ std::unique_ptr<NativeNotifyIcon> NativeNotifyIcon::Create(const NOTIFYICONDATA&
 }
 
 UINT ShellIconId(HWND hWnd, UINT uID) {
-    const auto* icon = static_cast<const NativeNotifyIconWin32*>(FindNativeNotifyIcon(hWnd, uID));
+    const auto* icon = static_cast<const NativeNotifyIconWin32*>(NotifyIcons::Find(hWnd, uID));
     return icon ? icon->ShellId() : 0;
 }

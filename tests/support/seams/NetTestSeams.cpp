@@ -1,4 +1,4 @@
-#include "platform/net/NetTestSeams.h"
+#include "tests/support/seams/NetTestSeams.h"
 
 #include <map>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "platform/files/FileFault.h"
+#include "tests/support/seams/FileFault.h"
 
 #include <algorithm>
 #include <atomic>

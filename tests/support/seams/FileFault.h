@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
-// Test seam: a read or a write of the file layer fails with EIO once the given number of
+// A read or a write of the file layer fails with EIO once the given number of
 // bytes has moved since arming, as a failing disk would; or the k-th step that changes the
 // disk (a write, fsync, truncate, room reservation, rename, unlink or new file) fails or
-// ends the process there, as a crash would. The product never arms it.
+// ends the process there, as a crash would. The tests' SystemCalls units ask it before each call.
 namespace FileFault {
 void FailReadsAfter(std::size_t bytes);
 void FailWritesAfter(std::size_t bytes);
@@ -27,7 +27,7 @@ inline constexpr int kStoppedStatus = 86;
 
 void Disarm();
 
-// For the layer's own reads and writes: shortens `count` to what may still move; false when
+// For the reads and writes: shortens `count` to what may still move; false when
 // nothing may, that is when the call is to fail.
 bool AllowRead(std::size_t& count);
 bool AllowWrite(std::size_t& count);

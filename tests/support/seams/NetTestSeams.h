@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-// Test seams of the network layer. They are process-wide and thread-safe, because the code
-// under test may run on a worker thread, and they stay readable until the process has ended.
-// The product never sets them; Reset() restores the real behaviour.
+// What the tests' NetCalls unit answers the network layer with. Process-wide and thread-safe,
+// because the code under test may run on a worker thread, and readable until the process has
+// ended. Reset() restores the real behaviour.
 namespace NetTestSeams {
 
 // Connections meant for `hostAndPort` (e.g. "checkip.dyndns.com:80") go to
@@ -39,7 +39,7 @@ void InjectNameService(const FakeNameService& fake);
 
 void Reset();
 
-// Read by the layer.
+// Read by the tests' NetCalls.
 std::vector<std::string> ConnectToEntries(); // in curl's HOST:PORT:CONNECT-HOST:CONNECT-PORT form
 bool TakeSessionFailure();
 bool TakeOpenUrlThrow();

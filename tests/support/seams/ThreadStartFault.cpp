@@ -1,7 +1,10 @@
-#include "platform/thread/ThreadStartFault.h"
+#include "tests/support/seams/ThreadStartFault.h"
+
+#include "platform/thread/ThreadStart.h"
 
 #include <atomic>
 #include <system_error>
+#include <thread>
 
 namespace {
 std::atomic<bool> g_armed{false};
@@ -15,7 +18,8 @@ void ThreadStartFault::Disarm() {
     g_armed.store(false);
 }
 
-void ThreadStartFault::Check() {
+void StartDetachedThread(std::function<void()> body) {
     if (g_armed.load())
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    std::thread(std::move(body)).detach();
 }

@@ -1,0 +1,5 @@
+#include "platform/gui/linux/tray/TrayHostsInUse.h"
+
+TrayHosts& TrayHostsInUse(TrayHosts& seen) {
+    return seen;
+}

@@ -1,0 +1,7 @@
+#include "platform/thread/ThreadStart.h"
+
+#include <thread>
+
+void StartDetachedThread(std::function<void()> body) {
+    std::thread(std::move(body)).detach();
+}
