@@ -110,7 +110,7 @@ e2e_cannot_run() {
     exit 77
 }
 
-# e2e_require PROGRAM...: each program must be installed (scripts/packages.txt lists them).
+# e2e_require PROGRAM...: each program must be installed (scripts/packages/test.txt lists them).
 e2e_require() {
     local program
     for program in "$@"; do
