@@ -3,6 +3,7 @@
 #include "platform/net/NetTestSeams.h"
 #include "platform/thread/UiQueue.h"
 #include "records/CChangeHistory.h"
+#include "tests/support/CheckHosts.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -130,8 +131,7 @@ TEST(WorkerSoak, TenThousandCyclesLeaveMemoryThreadsDescriptorsAndStackFlat) {
         std::lock_guard lock(cycleMutex);
         return test_support::Response::Page(PageFor(cycle));
     });
-    NetTestSeams::ConnectTo("checkip.dyndns.com:80", server.Port());
-    NetTestSeams::ConnectTo("checkip.dyndns.org:80", server.Port());
+    test_support::RouteCheckHosts(server.Port(), server.Port());
     NetTestSeams::InjectNameService({"pironea-soak", {{192, 168, 1, 20}}, {}});
 
     const std::size_t threadsBefore = Entries("/proc/self/task");
