@@ -1,20 +1,39 @@
 # pironea_headers(<target> <folder>...): the headers <target> offers, included by their path from
-# the project root ("platform/core/CString.h"). Each folder is linked into an include root of the
-# target's own, so a target sees only the folders of what it links, and an include across an
-# arrow the layers forbid fails to build.
+# the project root ("platform/core/CString.h"): those at the top of each folder, the module's
+# interface. Each is linked into an include root of the target's own, so a target sees only
+# the headers of what it links, and an include across an arrow the layers forbid fails to build.
+#
+# The folders below (a backend's linux/ and win32/) stay the module's own: <target>_internals
+# offers them, linked privately by the target itself; another backend of the platform layer, or
+# a test of a backend's insides, names it to see them.
 function(pironea_headers target)
     set(_root ${CMAKE_BINARY_DIR}/include/${target})
+    set(_internals ${CMAKE_BINARY_DIR}/include/${target}_internals)
+    # Links only: the headers themselves stay where they are. Made anew, so none outlives its file.
+    file(REMOVE_RECURSE ${_root} ${_internals})
     foreach(_folder IN LISTS ARGN)
-        cmake_path(GET _folder PARENT_PATH _parent)
-        file(MAKE_DIRECTORY ${_root}/${_parent})
-        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${_folder} ${_root}/${_folder} SYMBOLIC)
+        file(MAKE_DIRECTORY ${_root}/${_folder} ${_internals}/${_folder})
+        file(GLOB _entries CONFIGURE_DEPENDS LIST_DIRECTORIES true
+            RELATIVE ${PROJECT_SOURCE_DIR}/${_folder} ${PROJECT_SOURCE_DIR}/${_folder}/*)
+        foreach(_entry IN LISTS _entries)
+            set(_path ${PROJECT_SOURCE_DIR}/${_folder}/${_entry})
+            if(IS_DIRECTORY ${_path})
+                file(CREATE_LINK ${_path} ${_internals}/${_folder}/${_entry} SYMBOLIC)
+            elseif(_entry MATCHES "\\.h$")
+                file(CREATE_LINK ${_path} ${_root}/${_folder}/${_entry} SYMBOLIC)
+            endif()
+        endforeach()
     endforeach()
+    add_library(${target}_internals INTERFACE)
+    target_include_directories(${target}_internals INTERFACE ${_internals})
     get_target_property(_type ${target} TYPE)
     if(_type STREQUAL "INTERFACE_LIBRARY")
         target_include_directories(${target} INTERFACE ${_root})
     elseif(_type STREQUAL "EXECUTABLE")
         target_include_directories(${target} PRIVATE ${_root})
+        target_link_libraries(${target} PRIVATE ${target}_internals)
     else()
         target_include_directories(${target} PUBLIC ${_root})
+        target_link_libraries(${target} PRIVATE ${target}_internals)
     endif()
 endfunction()

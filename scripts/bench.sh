@@ -16,7 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
+scripts/setup.sh --packages=build,run,test,bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j2 --target pironea e2e_check_server bench_tray_baseline \
     bench_work_baseline bench_fetch_baseline bench_record_baseline bench_year_of_checks >/dev/null

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 fuzz_seconds=${FUZZ_SECONDS:-60}
 
-scripts/setup.sh fuzz
+scripts/setup.sh --packages=build,fuzz fuzz
 mkdir -p build/fuzz/findings
 
 for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do

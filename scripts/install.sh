@@ -30,7 +30,7 @@ fi
 prefix=$(realpath -m -- "$prefix")
 
 cd "$(dirname "$0")/.."
-scripts/setup.sh release
+scripts/setup.sh --packages=build,run release
 cmake --install build/release --prefix "$prefix"
 if $autostart; then
     cmake --install build/release --prefix "$prefix" --component autostart

@@ -21,7 +21,8 @@ run_suite() {
 }
 
 # windows-release makes the Windows zip and installer that the debug suite's Wine runs check.
-stage "set-up and builds" scripts/setup.sh asan tsan windows windows-release dev
+stage "set-up and builds" scripts/setup.sh --packages=build,run,test,windows,fuzz \
+    asan tsan windows windows-release dev
 stage "format" cmake --build --preset dev --target format-check
 stage "test suite: asan" run_suite asan 2
 # ThreadSanitizer cannot map its shadow memory under the kernel's full address randomisation.

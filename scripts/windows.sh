@@ -6,5 +6,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh windows-release
+scripts/setup.sh --packages=build,windows windows-release
 ls build/windows-release/pironea-*-win64.zip build/windows-release/pironea-*-win64.msi

@@ -12,13 +12,12 @@
 # shellcheck disable=SC2317 # checks called through e2e_check
 E2E_NAME=fault_matrix_${1:-}
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/program.sh"
 e2e_enter_namespace "$@"
 
 FIRST_GLOBAL=203.0.113.7
 SECOND_GLOBAL=198.51.100.20
 LAST_GLOBAL=203.0.113.99
-LOCAL=$E2E_LOCAL_ADDRESS
-NO_CONNECTION="取得失敗(サーバ接続失敗)"
 PARSE_FAILED="取得失敗"
 PREFIX_MODE=redirect-loop
 
@@ -28,11 +27,11 @@ PREFIX_MODE=redirect-loop
 #   quiet MODE          one cycle of the fault between two failing cycles; nothing recorded
 # The faults that are recorded, and the pages between them.
 RECORDING_ROWS=(
-    "fail refuse $NO_CONNECTION"
+    "fail refuse $E2E_NO_CONNECTION"
     "fail bad-cp932 $PARSE_FAILED"
-    "fail unresolvable $NO_CONNECTION"
+    "fail unresolvable $E2E_NO_CONNECTION"
     "page huge $SECOND_GLOBAL"
-    "fail redirect-loop $NO_CONNECTION"
+    "fail redirect-loop $E2E_NO_CONNECTION"
     "page page $FIRST_GLOBAL"
 )
 # The faults that still open the page and record nothing.
@@ -43,7 +42,7 @@ QUIET_ROWS=(
     "quiet head-only"
     "quiet drip"
     # After the last quiet row's failing cycle: the silent server's is the second in a row.
-    "fail silent $NO_CONNECTION"
+    "fail silent $E2E_NO_CONNECTION"
     "page page $LAST_GLOBAL"
 )
 case ${1:-} in
@@ -51,10 +50,6 @@ records) ROWS=("${RECORDING_ROWS[@]}") ;;
 quiet) ROWS=("${QUIET_ROWS[@]}") ;;
 *) e2e_fail "which rows: records or quiet" ;;
 esac
-
-SNAPSHOT=$E2E_WORK/log-before
-
-alive() { kill -0 "$PID" 2>/dev/null && e2e_not e2e_program_ended; }
 
 # The server's answers from now on; "unresolvable" takes the check hosts out of the hosts file.
 use_mode() {
@@ -77,26 +72,11 @@ wait_cycle_requests() {
 }
 e2e__has_mode_requests() { (($(requests_in_mode "$1") >= $2)); }
 
-# After each recorded line, the log must end with the log as it was before.
-note_log() { cp "$(e2e_log_file)" "$SNAPSHOT"; }
-
-expect_record() {
-    local text=$1 lines
-    lines=$(e2e_log_lines)
-    e2e_wait_until 200 "a line is recorded" e2e_has_log_lines $((lines + 1))
-    sleep 1 # the save is whole by now
-    e2e_check "it records \"$text\"" e2e_log_line_is 1 "$text" "$LOCAL"
-    e2e_check "it is the only new line" test "$(e2e_log_lines)" -eq $((lines + 1))
-    e2e_check "every line recorded before is still there, byte for byte" e2e_log_ends_with "$SNAPSHOT"
-    e2e_check "the program lives on" alive
-    note_log
-}
-
 run_fail_row() {
     local before
     before=$(e2e_log_line_time 1)
     use_mode "$1"
-    expect_record "$2"
+    e2e_expect_record "$2" 200
     AFTER_FAILURE=0
     e2e_check "not at the first failing cycle: $(($(e2e_log_line_time 1) - before)) s after the line before" \
         test $(($(e2e_log_line_time 1) - before)) -ge 45
@@ -105,7 +85,7 @@ run_fail_row() {
 run_page_row() {
     e2e_set_address "$2"
     use_mode "$1"
-    expect_record "$2"
+    e2e_expect_record "$2" 200
     AFTER_FAILURE=0
 }
 
@@ -127,19 +107,18 @@ run_quiet_row() {
     failing_cycle
     sleep 1
     e2e_check "$mode: nothing recorded" test "$(e2e_log_lines)" -eq "$lines"
-    e2e_check "$mode: the log is unchanged" cmp -s "$(e2e_log_file)" "$SNAPSHOT"
-    e2e_check "$mode: the program lives on" alive
+    e2e_check "$mode: the log is unchanged" cmp -s "$(e2e_log_file)" "$(e2e_log_snapshot)"
+    e2e_check "$mode: the program lives on" e2e_program_alive
 }
 
 e2e_start_check_server "$FIRST_GLOBAL"
 e2e_start_desktop
 e2e_install_program "${E2E_PIRONEA:-}"
 e2e_launch_program
-PID=$E2E_PROGRAM_PID
 
 e2e_wait_until 60 "the first tick records the good page" e2e_has_log_lines 1
-e2e_check "it records the address" e2e_log_line_is 1 "$FIRST_GLOBAL" "$LOCAL"
-note_log
+e2e_check "it records the address" e2e_log_line_is 1 "$FIRST_GLOBAL" "$E2E_LOCAL_ADDRESS"
+e2e_note_log
 
 RECORDED=1
 for row in "${ROWS[@]}"; do

@@ -9,6 +9,7 @@
 # two minutes.
 # shellcheck disable=SC2317 # checks called through e2e_check
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/program.sh"
 e2e_enter_namespace "$@"
 
 GLOBAL=203.0.113.7
@@ -17,7 +18,6 @@ LOCAL=$E2E_LOCAL_ADDRESS
 OLD_LOG=$E2E_WORK/old-log
 
 settings() { echo "$E2E_PROGRAM_DIR/appini.ini"; }
-alive() { kill -0 "$E2E_PROGRAM_PID" 2>/dev/null && e2e_not e2e_program_ended; }
 
 # log_lines_text FIRST LAST: recorded lines, CP932 with CR LF, newest (highest) first.
 log_lines_text() {
@@ -96,7 +96,7 @@ expect_new_line_on_old_log() {
     # A long history takes the window a while to show.
     e2e_wait_until 60 "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
     e2e_check "the log ends with every line it held before, byte for byte" e2e_log_ends_with "$OLD_LOG"
-    e2e_check "the program lives on" alive
+    e2e_check "the program lives on" e2e_program_alive
 }
 
 [[ -x ${E2E_PIRONEA:-} ]] || e2e_fail "E2E_PIRONEA names no program"
@@ -111,7 +111,7 @@ chmod 444 "$(e2e_log_file)"
 launch_past_notice
 past_save
 e2e_check "the save is refused: the log is as it was" cmp -s "$(e2e_log_file)" "$OLD_LOG"
-e2e_check "the program lives on" alive
+e2e_check "the program lives on" e2e_program_alive
 
 # ---------------------------------------------------------------------------------------------
 # A shared folder: the log belongs to another user and may be written, the folder takes no new
@@ -145,7 +145,7 @@ dd if=/dev/zero of="$FULL/filler" bs=4k 2>/dev/null
 launch
 past_save
 e2e_check "the save fails: the log is as it was" cmp -s "$(e2e_log_file)" "$OLD_LOG"
-e2e_check "the program lives on" alive
+e2e_check "the program lives on" e2e_program_alive
 rm "$FULL/filler"
 e2e_set_address "$NEXT_GLOBAL"
 e2e_wait_until 60 "with room again, the next change is saved" e2e_log_line_is 1 "$NEXT_GLOBAL" "$LOCAL"
@@ -164,7 +164,7 @@ launch
 e2e_wait_until 60 "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
 e2e_check "every line of the log is one line of the history: CR LF ends each" \
     test "$(tr -cd '\n' <"$(e2e_log_file)" | wc -c)" -eq "$(e2e_log_lines)"
-e2e_check "the program lives on" alive
+e2e_check "the program lives on" e2e_program_alive
 
 # ---------------------------------------------------------------------------------------------
 start_case "a log with one 10 MB line"
@@ -184,7 +184,7 @@ log_with_long_line $((4096 - 21)) >"$E2E_WORK/cut-log"
 e2e_wait_until 60 "the first check records a line" e2e_log_line_is 1 "$GLOBAL" "$LOCAL"
 e2e_check "the lines follow it, the long one cut to 4096 bytes" e2e_log_ends_with "$E2E_WORK/cut-log"
 e2e_check "iplogfile.txt.1 holds the whole old log" cmp -s "$(e2e_log_file).1" "$OLD_LOG"
-e2e_check "the program lives on" alive
+e2e_check "the program lives on" e2e_program_alive
 
 # ---------------------------------------------------------------------------------------------
 # The history takes the newest 4097 lines of a longer log and stays at 4097 lines: the first
@@ -201,7 +201,7 @@ e2e_check "the 4096 newest lines follow it, byte for byte" \
 e2e_check "iplogfile.txt.1 lies beside the log" test -f "$(e2e_log_file).1"
 e2e_check "it holds all 5000 lines of the old log, byte for byte" \
     cmp -s "$(e2e_log_file).1" "$E2E_WORK/long-log"
-e2e_check "the program lives on" alive
+e2e_check "the program lives on" e2e_program_alive
 
 # ---------------------------------------------------------------------------------------------
 start_case "a read-only settings file"
@@ -217,7 +217,7 @@ click_check_box
 e2e_check "a click cannot write it: the settings file is as it was" \
     cmp -s "$(settings)" "$E2E_WORK/old-settings"
 e2e_check "no file is left beside it" no_temporary_files
-e2e_check "the program lives on" alive
+e2e_check "the program lives on" e2e_program_alive
 chmod 644 "$(settings)"
 click_check_box
 click_check_box
@@ -234,7 +234,7 @@ click_check_box
 e2e_check "a click cannot write it: the directory is left alone, empty" \
     test -d "$(settings)" -a -z "$(ls -A "$(settings)")"
 e2e_check "no file is left beside it" no_temporary_files
-e2e_check "the program lives on" alive
+e2e_check "the program lives on" e2e_program_alive
 
 e2e_stop_program
 e2e_done

@@ -3,6 +3,7 @@
 # The end-to-end harness, sourced by each test script:
 #
 #     source "$(dirname "$0")/harness.sh"
+#     source "$(dirname "$0")/program.sh"  # what the runs know of the program: window, log
 #     e2e_enter_namespace "$@"      # from here on: private network, hosts file and host name
 #     e2e_start_check_server 203.0.113.7
 #     e2e_start_desktop             # Xvfb, openbox, trayer
@@ -110,7 +111,7 @@ e2e_cannot_run() {
     exit 77
 }
 
-# e2e_require PROGRAM...: each program must be installed (scripts/packages.txt lists them).
+# e2e_require PROGRAM...: each program must be installed (scripts/packages/test.txt lists them).
 e2e_require() {
     local program
     for program in "$@"; do
@@ -676,66 +677,6 @@ e2e_screenshot() {
     [[ -n ${2:-} ]] && target=$(e2e_window_frame "$2")
     import -window "$target" "$file" || return 1
     e2e_log "screenshot: $file"
-}
-
-# ---------------------------------------------------------------------------------------------
-# The program's main window: template 129, its size and the middles of controls in dialog units
-
-E2E_CAPTION="ピロネア ver1.6.0.0"
-E2E_DIALOG=(271 153)
-E2E_HISTORY_EDIT=(135 51)
-E2E_HIDESTART_BOX=(49 125)
-
-# e2e_click_dialog WINDOW X Y [BUTTON]: a click at a point of the main window in dialog units.
-e2e_click_dialog() {
-    local point
-    read -r -a point < <(e2e_dialog_point "$1" "${E2E_DIALOG[@]}" "$2" "$3")
-    e2e_click_at "${point[@]}" "${4:-1}"
-}
-
-# e2e_control_text WINDOW X Y: the whole text of an edit control of the main window, through
-# the clipboard.
-e2e_control_text() {
-    e2e_click_dialog "$1" "$2" "$3"
-    e2e_key "$1" ctrl+a ctrl+c
-    sleep 0.5
-    e2e_clipboard
-}
-
-# ---------------------------------------------------------------------------------------------
-# The program's log, iplogfile.txt: CP932 lines, newest first, each ending in CR LF
-
-e2e_log_file() { echo "$E2E_PROGRAM_DIR/iplogfile.txt"; }
-e2e_log_lines() {
-    local count
-    count=$(grep -c $'\r$' "$(e2e_log_file)" 2>/dev/null)
-    echo "${count:-0}"
-}
-e2e_has_log_lines() { (($(e2e_log_lines) >= $1)); }
-
-# e2e_log_line_is N GLOBAL LOCAL: line N of the log (newest first) records the two texts, as
-# CP932 bytes "YYYY/MM/DD HH:MM:SS :グローバル<global>:ローカル<local>" CR LF.
-e2e_log_line_is() {
-    local LC_ALL=C line
-    line=$(sed -n "${1}p" "$(e2e_log_file)")
-    [[ ${line:0:19} =~ ^[0-9]{4}/[0-9]{2}/[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] &&
-        [[ $(sed -n "${1}p" "$(e2e_log_file)" | tail -c +20 | od -An -v -tx1 | tr -d ' \n') == \
-            "$(e2e_hex_of_text " :グローバル$2:ローカル$3")0d0a" ]]
-}
-
-# e2e_log_line_time N: the time stamp of line N in seconds since the epoch.
-e2e_log_line_time() {
-    local LC_ALL=C stamp
-    stamp=$(sed -n "${1}p" "$(e2e_log_file)" | head -c 19)
-    date -d "${stamp//\//-}" +%s
-}
-
-# e2e_log_ends_with FILE: the log ends with the bytes of FILE (an earlier copy of it), so no
-# line recorded before was lost or changed.
-e2e_log_ends_with() {
-    local size
-    size=$(stat -c %s "$1")
-    cmp -s <(tail -c "$size" "$(e2e_log_file)") "$1"
 }
 
 # ---------------------------------------------------------------------------------------------

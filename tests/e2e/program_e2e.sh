@@ -7,6 +7,7 @@
 # the tick 30 s after the first. Leaves a screenshot of the window with its history.
 # shellcheck disable=SC2317,SC2119 # checks called through e2e_check; no arguments to the program
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/program.sh"
 e2e_enter_namespace "$@"
 
 CAPTION=$E2E_CAPTION
@@ -17,8 +18,6 @@ LOCAL=$E2E_LOCAL_ADDRESS
 SOURCE_EDIT=(135 109)
 COPY_BUTTON=(178 124)
 CHECK_BUTTON_AREA=(7 132 85 14) # button 1: x y width height
-
-SETTINGS_DEFAULTS=$'[FRAME]\r\nFIRSTHIDEWINDOW=0\r\nALPHAFLG=0\r\nALPHAVALUE=50\r\nHIDEWINDOWBYONMOUSE=0\r\n'
 
 settings() { echo "$E2E_PROGRAM_DIR/appini.ini"; }
 history_starts_with() { [[ $(e2e_control_text "$WINDOW" "${E2E_HISTORY_EDIT[@]}" | head -n 1 | tr -d '\r') == *"$1" ]]; }
@@ -74,8 +73,7 @@ e2e_launch_program
 PID=$E2E_PROGRAM_PID
 
 e2e_wait_until 30 "the first start writes appini.ini" test -s "$(settings)"
-e2e_check "appini.ini holds section FRAME with its four keys" \
-    e2e_file_is_hex "$(settings)" "$(e2e_hex_of_text "$SETTINGS_DEFAULTS" ASCII)"
+e2e_check "appini.ini holds section FRAME with its four keys" e2e_settings_are_defaults
 
 e2e_wait_window "$CAPTION" "$PID"
 WINDOW=$E2E_WINDOW

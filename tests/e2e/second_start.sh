@@ -5,6 +5,7 @@
 # that runs beside it. Takes about a minute.
 # shellcheck disable=SC2317 # checks called through e2e_check
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/program.sh"
 e2e_enter_namespace "$@"
 
 GLOBAL=203.0.113.7

@@ -9,6 +9,8 @@
 # shellcheck disable=SC2317,SC2119 # checks called through e2e_check; functions without arguments
 # shellcheck source=harness.sh
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+# shellcheck source=program.sh
+source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 # shellcheck source=sni.sh
 source "$(dirname "${BASH_SOURCE[0]}")/sni.sh"
 # shellcheck source=gnome.sh
@@ -25,7 +27,7 @@ esac
 e2e_require dbus-run-session dbus-monitor busctl jq dunst dunstctl setpriv
 e2e_enter_namespace "$@"
 
-CAPTION="ピロネア ver1.6.0.0"
+CAPTION=$E2E_CAPTION
 FIRST_GLOBAL=203.0.113.7
 SECOND_GLOBAL=198.51.100.20
 LOCAL=$E2E_LOCAL_ADDRESS

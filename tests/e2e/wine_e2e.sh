@@ -10,6 +10,7 @@
 # windows-release preset builds.
 # shellcheck disable=SC2317 # checks called through e2e_check
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/program.sh"
 
 if [[ ${E2E_IN_NAMESPACE:-} != 1 ]]; then
     e2e_require wine wineserver wineboot Xvfb trayer openbox xdotool xev
@@ -19,14 +20,9 @@ e2e_enter_namespace "$@"
 CAPTION=$E2E_CAPTION
 FIRST_GLOBAL=203.0.113.7
 SECOND_GLOBAL=198.51.100.20
-LOCAL=$E2E_LOCAL_ADDRESS
-NO_CONNECTION="取得失敗(サーバ接続失敗)"
-SETTINGS_DEFAULTS=$'[FRAME]\r\nFIRSTHIDEWINDOW=0\r\nALPHAFLG=0\r\nALPHAVALUE=50\r\nHIDEWINDOWBYONMOUSE=0\r\n'
 FONT_SUBSTITUTES='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
 # The template's face, and the faces Windows dialogs fall back to.
 JAPANESE_FACES=("ＭＳ Ｐゴシック" "MS UI Gothic" "MS Shell Dlg" "MS Shell Dlg 2")
-
-SNAPSHOT=$E2E_WORK/log-before
 
 # A prefix of the run's own, made on the test's display, with the Japanese faces mapped to
 # IPA P Gothic (fonts-ipafont-gothic, found through fontconfig).
@@ -44,24 +40,9 @@ substitute_set() {
     WINEDEBUG=-all wine reg query "$FONT_SUBSTITUTES" /v "MS UI Gothic" 2>/dev/null | grep -q IPAPGothic
 }
 
-settings_are_defaults() { [[ $(od -An -v -tx1 "$E2E_PROGRAM_DIR/appini.ini") == $(printf '%s' "$SETTINGS_DEFAULTS" | od -An -v -tx1) ]]; }
-alive() { kill -0 "$PID" 2>/dev/null && e2e_not e2e_program_ended; }
 window_shown() { e2e_window_mapped "$WINDOW" && e2e_not e2e_window_out_of_sight "$WINDOW"; }
 window_hidden() { e2e_window_out_of_sight "$WINDOW"; }
 any_tray_icon() { [[ -n $(e2e_tray_icons) ]]; }
-note_log() { cp "$(e2e_log_file)" "$SNAPSHOT"; }
-
-# expect_record GLOBAL SECONDS: the next line records GLOBAL, and every line before is kept.
-expect_record() {
-    local lines
-    lines=$(e2e_log_lines)
-    e2e_wait_until "$2" "a line is recorded" e2e_has_log_lines $((lines + 1))
-    sleep 1 # the save is whole by now
-    e2e_check "it records \"$1\" byte for byte" e2e_log_line_is 1 "$1" "$LOCAL"
-    e2e_check "every line recorded before is still there" e2e_log_ends_with "$SNAPSHOT"
-    e2e_check "the program lives on" alive
-    note_log
-}
 
 e2e_start_check_server "$FIRST_GLOBAL"
 e2e_start_desktop
@@ -85,14 +66,14 @@ WINDOW=$E2E_WINDOW
 e2e_wait_until 60 "Wine's shell docks the icon into trayer" any_tray_icon
 ICON=$(e2e_tray_icons | head -n 1)
 e2e_wait_until 30 "the first start writes the settings" test -s "$E2E_PROGRAM_DIR/appini.ini"
-e2e_check "the settings are the defaults, with CR LF" settings_are_defaults
+e2e_check "the settings are the defaults, with CR LF" e2e_settings_are_defaults
 
 BALLOONS=$(e2e_popup_count "$ICON")
 e2e_wait_until 60 "the first tick records a line in iplogfile.txt" e2e_has_log_lines 1
 sleep 1
-e2e_check "it records both addresses byte for byte" e2e_log_line_is 1 "$FIRST_GLOBAL" "$LOCAL"
+e2e_check "it records both addresses byte for byte" e2e_log_line_is 1 "$FIRST_GLOBAL" "$E2E_LOCAL_ADDRESS"
 e2e_check "the log holds that line alone" test "$(e2e_log_lines)" -eq 1
-note_log
+e2e_note_log
 e2e_wait_until 30 "a balloon tells of the record" e2e_popup_appeared "$ICON" "$BALLOONS"
 e2e_screenshot "first-record"
 
@@ -121,12 +102,12 @@ e2e_screenshot "window"
 # so a good page stands between the two faults, which record the same text.
 
 e2e_set_mode refuse
-expect_record "$NO_CONNECTION" 100
+e2e_expect_record "$E2E_NO_CONNECTION" 100
 e2e_set_address "$SECOND_GLOBAL"
 e2e_set_mode page
-expect_record "$SECOND_GLOBAL" 100
+e2e_expect_record "$SECOND_GLOBAL" 100
 e2e_set_mode silent
-expect_record "$NO_CONNECTION" 240
+e2e_expect_record "$E2E_NO_CONNECTION" 240
 
 # ---------------------------------------------------------------------------------------------
 # The end, from the tray menu
@@ -138,7 +119,7 @@ e2e_screenshot "tray-menu"
 xdotool key x
 e2e_wait_until 30 "the menu's exit ends the program" e2e_program_ended
 e2e_check "the program ended well" test "$(cat "$E2E_PROGRAM_DIR/exit-code")" -eq 0
-e2e_check "the log kept every line" e2e_log_ends_with "$SNAPSHOT"
+e2e_check "the log kept every line" e2e_log_ends_with "$(e2e_log_snapshot)"
 e2e_keep_program_files
 
 # ---------------------------------------------------------------------------------------------
@@ -155,7 +136,7 @@ second_start_case() {
     e2e_wait_until 90 "it records its first check" e2e_has_log_lines $((lines + 1))
     e2e_check "started hidden, it shows no window" test -z "$(e2e_shown_windows "$first_pid")"
     sleep 1 # the save is whole by now
-    note_log
+    e2e_note_log
     (cd "$first_dir" && timeout 90 wine ./pironea.exe >>"$E2E_WORK/logs/second-start.out" 2>&1)
     status=$?
     e2e_check "a second start from the folder ends with status 0" test "$status" -eq 0
@@ -164,7 +145,7 @@ second_start_case() {
     e2e_wait_until 30 "it brings the first copy's window into sight" window_shown
     e2e_screenshot "second-start"
     e2e_check "the first copy lives on" kill -0 "$first_pid"
-    e2e_check "the log is the first copy's, as it was" cmp -s "$(e2e_log_file)" "$SNAPSHOT"
+    e2e_check "the log is the first copy's, as it was" cmp -s "$(e2e_log_file)" "$(e2e_log_snapshot)"
 
     e2e_install_program "$E2E_WORK/unpacked/pironea.exe"
     e2e_launch_program

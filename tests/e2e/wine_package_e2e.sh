@@ -11,6 +11,7 @@
 # preset) and E2E_PROGRAM_PROBE (the windows preset).
 # shellcheck disable=SC2317 # checks called through e2e_check
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/program.sh"
 
 if [[ ${E2E_IN_NAMESPACE:-} != 1 ]]; then
     e2e_require wine wineserver wineboot winepath msibuild msiinfo Xvfb trayer openbox xdotool

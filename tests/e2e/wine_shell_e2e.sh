@@ -10,6 +10,7 @@
 # the shell and the windows what the program's process cannot be asked from outside.
 # shellcheck disable=SC2317,SC2034 # checks called through e2e_check; the harness's variables
 source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/program.sh"
 
 if [[ ${E2E_IN_NAMESPACE:-} != 1 ]]; then
     e2e_require wine wineserver wineboot Xvfb trayer openbox xdotool import compare

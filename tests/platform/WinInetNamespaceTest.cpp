@@ -1,17 +1,14 @@
 #include "platform/net/WinInet.h"
 #include "tests/support/CannotRun.h"
+#include "tests/support/PrivateHost.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
 
 #include <linux/filter.h>
 #include <linux/seccomp.h>
-#include <net/if.h>
 #include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -33,35 +30,6 @@ namespace {
 using test_support::Response;
 using test_support::TestHttpServer;
 
-[[noreturn]] void Fail(const char* step) {
-    std::fprintf(stderr, "%s: %s\n", step, std::strerror(errno));
-    std::exit(2);
-}
-
-void WriteFile(const char* path, const char* text) {
-    FILE* file = std::fopen(path, "w");
-    if (!file || std::fputs(text, file) < 0 || std::fclose(file) != 0)
-        Fail(path);
-}
-
-void BindFile(const char* path, const char* text, const char* over) {
-    WriteFile(path, text);
-    if (mount(path, over, nullptr, MS_BIND, nullptr) != 0)
-        Fail(over);
-}
-
-void BringUpLoopback() {
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ifreq request{};
-    std::strcpy(request.ifr_name, "lo");
-    if (fd < 0 || ioctl(fd, SIOCGIFFLAGS, &request) != 0)
-        Fail("loopback flags");
-    request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
-    if (ioctl(fd, SIOCSIFFLAGS, &request) != 0)
-        Fail("loopback up");
-    close(fd);
-}
-
 // From here on the calling thread can start no thread: clone fails as on a system out of
 // threads. The process's other threads, the test servers', keep that right.
 void ForbidNewThreads() {
@@ -75,7 +43,7 @@ void ForbidNewThreads() {
     sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-        Fail("seccomp");
+        test_support::FailStep("seccomp");
 }
 
 // "opened=1 page=[...]" or "opened=0".
@@ -95,29 +63,17 @@ std::string OpenAndRead(const std::string& url) {
 // Runs in the death test's child: sets up the namespaces, then prints what `body` says.
 [[noreturn]] void RunInPrivateHost(const char* hostsFile,
                                    const std::function<std::string()>& body) {
-    if (unshare(CLONE_NEWNS | CLONE_NEWNET) != 0)
-        Fail("unshare");
-    // Nothing mounted here may reach the machine's own mount table.
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        Fail("private mounts");
-    if (mount("none", "/tmp", "tmpfs", 0, nullptr) != 0)
-        Fail("scratch tmpfs");
-    BindFile("/tmp/hosts", hostsFile, "/etc/hosts");
+    test_support::EnterPrivateHost(CLONE_NEWNS | CLONE_NEWNET, hostsFile);
     // No name server: a name missing from the hosts file fails at once.
-    BindFile("/tmp/resolv.conf", "options timeout:1 attempts:1\n", "/etc/resolv.conf");
-    BringUpLoopback();
+    test_support::BindPrivateFile("/etc/resolv.conf", "options timeout:1 attempts:1\n");
+    test_support::BringUpLoopback();
     std::fprintf(stderr, "%s\n", body().c_str());
     std::exit(0);
 }
 
-class NamedHost : public testing::Test {
+class NamedHost : public test_support::PrivateHostTest {
 protected:
-    void SetUp() override {
-        if (geteuid() != 0 || std::system("unshare --net --mount true 2>/dev/null") != 0)
-            CANNOT_RUN_HERE("needs root and unshare --net --mount");
-        // A fresh process for the child: this one may already run threads.
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-    }
+    NamedHost() : PrivateHostTest("--net --mount") {}
 };
 
 // The Host header of the first request `server` received; it records a request once answered.

@@ -3,6 +3,7 @@
 #include "platform/core/MemoryFault.h"
 #include "tests/support/seams/NetTestSeams.h"
 #include "probe/ProbeResult.h"
+#include "tests/support/CheckHosts.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -29,14 +30,11 @@ const std::string kEarlierText = "earlier";
 // URL 2 to `org`. No request ever leaves the machine.
 class ProbeTest : public testing::Test {
 protected:
-    void SetUp() override {
-        NetTestSeams::ConnectTo("checkip.dyndns.com:80", com.Port());
-        NetTestSeams::ConnectTo("checkip.dyndns.org:80", org.Port());
-    }
+    void SetUp() override { test_support::RouteCheckHosts(com.Port(), org.Port()); }
     void TearDown() override { NetTestSeams::Reset(); }
 
-    void RefuseURL1() { NetTestSeams::ConnectTo("checkip.dyndns.com:80", refusing.Port()); }
-    void RefuseURL2() { NetTestSeams::ConnectTo("checkip.dyndns.org:80", refusing.Port()); }
+    void RefuseURL1() { test_support::RouteCheckHost1(refusing.Port()); }
+    void RefuseURL2() { test_support::RouteCheckHost2(refusing.Port()); }
 
     // One probe from construction, as the worker runs it; `address` starts with earlier text.
     int Probe() {

@@ -1,5 +1,6 @@
 #include "probe/CIPAddress.h"
 #include "tests/support/CannotRun.h"
+#include "tests/support/PrivateHost.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,27 +45,12 @@ std::vector<std::string> UsableInterfaceAddresses() {
     return found;
 }
 
-[[noreturn]] void Fail(const char* step) {
-    std::fprintf(stderr, "%s: %s\n", step, std::strerror(errno));
-    std::exit(2);
-}
-
 // Runs in the death test's child: sets up the namespaces, looks up, prints the outcome.
 [[noreturn]] void LookUpInPrivateHost(const char* hostsFile, Network network = Network::Private) {
-    if (unshare(CLONE_NEWNS | CLONE_NEWUTS | (network == Network::Private ? CLONE_NEWNET : 0)) != 0)
-        Fail("unshare");
-    // Nothing mounted here may reach the machine's own mount table.
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        Fail("private mounts");
-    if (mount("none", "/tmp", "tmpfs", 0, nullptr) != 0)
-        Fail("scratch tmpfs");
-    FILE* hosts = std::fopen("/tmp/hosts", "w");
-    if (!hosts || std::fputs(hostsFile, hosts) < 0 || std::fclose(hosts) != 0)
-        Fail("hosts file");
-    if (mount("/tmp/hosts", "/etc/hosts", nullptr, MS_BIND, nullptr) != 0)
-        Fail("bind /etc/hosts");
+    test_support::EnterPrivateHost(
+        CLONE_NEWNS | CLONE_NEWUTS | (network == Network::Private ? CLONE_NEWNET : 0), hostsFile);
     if (sethostname(kHostName, sizeof kHostName - 1) != 0)
-        Fail("sethostname");
+        test_support::FailStep("sethostname");
     CIPAddress probe;
     CString address("earlier");
     const BOOL found = probe.GetLocalAddress(address);
@@ -77,14 +62,9 @@ std::vector<std::string> UsableInterfaceAddresses() {
     std::exit(0);
 }
 
-class LocalLookupInNamespace : public testing::Test {
+class LocalLookupInNamespace : public test_support::PrivateHostTest {
 protected:
-    void SetUp() override {
-        if (geteuid() != 0 || std::system("unshare --net --mount --uts true 2>/dev/null") != 0)
-            CANNOT_RUN_HERE("needs root and unshare --net --mount --uts");
-        // A fresh process for the child: this one may already run threads.
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-    }
+    LocalLookupInNamespace() : PrivateHostTest("--net --mount --uts") {}
 };
 
 // Debian's form: the host's own name on 127.0.1.1 first, a real address after it.

@@ -5,6 +5,7 @@
 #include "tests/support/seams/NetTestSeams.h"
 #include "platform/net/WinInet.h"
 #include "probe/ProbeResult.h"
+#include "tests/support/CheckHosts.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <dlfcn.h>
@@ -29,8 +30,7 @@ bool StandInLoaded() {
 // outage of the check servers; no URL is tried.
 TEST(OldCurl, GivesNoInternetHandleAndTheProbeNoSession) {
     test_support::TestHttpServer com;
-    NetTestSeams::ConnectTo("checkip.dyndns.com:80", com.Port());
-    NetTestSeams::ConnectTo("checkip.dyndns.org:80", com.Port());
+    test_support::RouteCheckHosts(com.Port(), com.Port());
 
     EXPECT_EQ(InternetOpen("CIPAddress", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0), nullptr);
     ASSERT_TRUE(StandInLoaded()) << "LD_LIBRARY_PATH does not lead to the stand-in";

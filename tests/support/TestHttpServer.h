@@ -23,7 +23,7 @@
 //
 //     test_support::TestHttpServer server; // a free port
 //     server.Serve(test_support::Response::Page("Current IP Address: 203.0.113.7"));
-//     NetTestSeams::ConnectTo("checkip.dyndns.com:80", server.Port());
+//     RouteCheckHost1(server.Port()); // CheckHosts.h
 //     ... run the code under test ...
 //     EXPECT_EQ(server.Requests().at(0).Header("User-Agent"), "CIPAddress");
 namespace test_support {

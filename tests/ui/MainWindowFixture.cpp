@@ -11,6 +11,7 @@
 #include "platform/thread/ThreadState.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"
+#include "tests/support/CheckHosts.h"
 #include "tests/support/RefusingPort.h"
 
 #include <QAbstractButton>
@@ -31,16 +32,11 @@ void EnsureDesktop() {
     (void)session;
 }
 
-void Route(int url1Port, int url2Port) {
-    NetTestSeams::ConnectTo("checkip.dyndns.com:80", url1Port);
-    NetTestSeams::ConnectTo("checkip.dyndns.org:80", url2Port);
-}
-
 // Between tests both check hosts lead to a refusing port, never to the real hosts: a stopped
 // worker may still be on its way out.
 void RouteToNowhere() {
     static const test_support::RefusingPort* const nowhere = new test_support::RefusingPort;
-    Route(nowhere->Port(), nowhere->Port());
+    test_support::RouteCheckHosts(nowhere->Port(), nowhere->Port());
 }
 
 } // namespace
@@ -119,7 +115,7 @@ void MainWindowTest::SetUp() {
     OverrideExecutablePath(m_dir.Path("pironea").c_str());
     m_app.SetupFiles();
     OverrideTrayHostExists(true);
-    Route(com.Port(), org.Port());
+    test_support::RouteCheckHosts(com.Port(), org.Port());
     Serve(PageFor(kAddress));
     NetTestSeams::InjectNameService({"pironea-test", {{192, 168, 1, 20}}, {}});
 }

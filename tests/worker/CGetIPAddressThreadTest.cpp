@@ -1,6 +1,7 @@
 #include "worker/CGetIPAddressThread.h"
 
 #include "platform/core/MemoryFault.h"
+#include "tests/support/CheckHosts.h"
 #include "tests/support/seams/NetTestSeams.h"
 #include "tests/support/seams/UiQueueLoop.h"
 #include "tests/support/RefusingPort.h"
@@ -168,7 +169,7 @@ protected:
     static std::string Text(const CString& text) { return std::string(text.View()); }
 
     void Arrange(Fetch fetch) {
-        Route(com.Port(), org.Port());
+        test_support::RouteCheckHosts(com.Port(), org.Port());
         com.Serve(Response::Page(kPage));
         switch (fetch) {
         case Fetch::Address:
@@ -183,16 +184,12 @@ protected:
             NetTestSeams::FailSessions(1);
             break;
         case Fetch::NoConnection:
-            Route(refusing.Port(), refusing.Port());
+            test_support::RouteCheckHosts(refusing.Port(), refusing.Port());
             break;
         case Fetch::Exception:
             NetTestSeams::ThrowOnOpenUrl(1);
             break;
         }
-    }
-    static void Route(int url1Port, int url2Port) {
-        NetTestSeams::ConnectTo("checkip.dyndns.com:80", url1Port);
-        NetTestSeams::ConnectTo("checkip.dyndns.org:80", url2Port);
     }
     // The host name resolves to `address`; to nothing when it is empty.
     static void Resolve(std::vector<IPv4Address> addresses) {
@@ -344,7 +341,7 @@ TEST_F(WorkerTest, KeepsTheLocalTextOfTheLastLookupThatWorkedAndTheURLOfEveryCyc
         SCOPED_TRACE("cycle " + std::to_string(++cycle));
         Arrange(step.fetch);
         if (step.bURL1Refused) {
-            Route(refusing.Port(), com.Port());
+            test_support::RouteCheckHosts(refusing.Port(), com.Port());
         }
         Resolve(step.addresses);
         const Report report = Cycle();

@@ -1,8 +1,9 @@
 #include "worker/CGetIPAddressThread.h"
 
+#include "tests/support/CheckHosts.h"
+#include "tests/support/ProcessUsage.h"
 #include "tests/support/seams/NetTestSeams.h"
 #include "tests/support/seams/UiQueueLoop.h"
-#include "tests/support/ProcessUsage.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WindowHistory.h"
 
@@ -71,8 +72,7 @@ TEST(WorkerSoak, TenThousandCyclesLeaveMemoryThreadsDescriptorsAndStackFlat) {
         std::lock_guard lock(cycleMutex);
         return test_support::Response::Page(PageFor(cycle));
     });
-    NetTestSeams::ConnectTo("checkip.dyndns.com:80", server.Port());
-    NetTestSeams::ConnectTo("checkip.dyndns.org:80", server.Port());
+    test_support::RouteCheckHosts(server.Port(), server.Port());
     NetTestSeams::InjectNameService({"pironea-soak", {{192, 168, 1, 20}}, {}});
 
     const std::size_t threadsBefore = MeasureProcess().threads;
