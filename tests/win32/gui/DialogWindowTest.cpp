@@ -74,6 +74,9 @@ protected:
     void SetUp() override {
         REQUIRE_DISPLAY();
         AfxSetResourceHandle(kModule);
+        // The hidden owner belongs to the thread that first asks for it: this one, not a
+        // helper thread, which never takes its messages and takes the window along as it ends.
+        m_owner = DialogApi::HiddenOwner();
     }
 
     // Each command ends the modal run with its id, a close request with -2.
@@ -84,6 +87,7 @@ protected:
     }
 
     std::unique_ptr<DialogWindow> m_window;
+    void* m_owner = nullptr;
 };
 
 TEST_F(DialogWindowTest, ControlsShowTheTemplatesJapaneseTextsByteForByte) {
@@ -270,9 +274,9 @@ TEST_F(DialogWindowTest, IconsAreMadeFromTheResourcesImages) {
 TEST_F(DialogWindowTest, MessageBoxShowsTheJapaneseTextWithoutTaskbarButton) {
     DesktopSession session;
     std::wstring shown;
-    std::thread user([&shown] {
+    std::thread user([&shown, owner = m_owner] {
         for (int attempt = 0; attempt < 200; ++attempt) {
-            if (void* box = SystemWindows::FindOwnedDialog(DialogApi::HiddenOwner())) {
+            if (void* box = SystemWindows::FindOwnedDialog(owner)) {
                 shown = SystemWindows::MessageBoxText(box);
                 SystemWindows::PressOk(box);
                 return;
@@ -305,13 +309,13 @@ TEST_F(DialogWindowTest, ASecondRequestRaisesTheBoxShowing) {
     HWND target = UiQueue::RegisterWindow([&](UINT, WPARAM, LPARAM) {
         SystemWindows::BringToTop(dialog);
         again = AfxMessageBox(kLabelText);
-        boxes = SystemWindows::CountOwnedDialogs(DialogApi::HiddenOwner());
+        boxes = SystemWindows::CountOwnedDialogs(m_owner);
         raised = SystemWindows::IsAbove(box, dialog);
         SystemWindows::PressOk(box);
     });
-    std::thread user([&box, target] {
+    std::thread user([&box, target, owner = m_owner] {
         for (int attempt = 0; attempt < 200 && !box; ++attempt) {
-            box = SystemWindows::FindOwnedDialog(DialogApi::HiddenOwner());
+            box = SystemWindows::FindOwnedDialog(owner);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         PostMessage(target, WM_APP, 0, 0);

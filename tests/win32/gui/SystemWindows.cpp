@@ -56,6 +56,9 @@ BOOL CALLBACK FindOwned(HWND window, LPARAM lParam) {
     GetClassNameW(window, name, 16);
     if (GetWindow(window, GW_OWNER) != search->owner || std::wstring_view(name) != L"#32770")
         return TRUE;
+    // A box still being made has no texts yet; it shows once it has them.
+    if (!search->counting && !IsWindowVisible(window))
+        return TRUE;
     search->found = window;
     ++search->count;
     return search->counting;

@@ -36,7 +36,8 @@ inline constexpr unsigned long kAppWindow = 0x00040000;
 int IconWidth(void* window, bool big);
 unsigned IconPixel(void* window, bool big, int x, int y);
 
-// The first dialog owned by `owner`; null when there is none.
+// The first dialog owned by `owner` that shows, null when there is none; the count takes
+// hidden ones too.
 void* FindOwnedDialog(void* owner);
 int CountOwnedDialogs(void* owner);
 // Whether `upper` comes before `lower` in the order of the top-level windows.
