@@ -64,11 +64,12 @@ PROBES=pironea_bench
 TRACE=$TRACING/instances/$PROBES
 
 # The file offset of a function of the program, named as in C++ ("Class::Member(types)"),
-# for a uprobe.
+# for a uprobe; with "optional", nothing when the program has no such function.
 function_offset() {
     local address
     address=$(nm -C --defined-only "$E2E_PROGRAM" |
         awk -v name="$1" '{ address = $1; $1 = $2 = ""; sub(/^ +/, "") } $0 == name { print address }')
+    [[ -z $address && ${2:-} == optional ]] && return 0
     [[ -n $address ]] || e2e_fail "the program has no function $1"
     readelf -lW "$E2E_PROGRAM" | awk '$1 == "LOAD" && $NF == "0x1000" {print $2, $3, $5}' |
         while read -r offset vaddr size; do
@@ -81,13 +82,15 @@ function_offset() {
 # The events traced: a check timer's tick; the worker starting the check and its last post (the
 # report); the report's handler, and inside it the control's updates, the durable save and the
 # tray icon's update (its balloon).
-PROBE_EVENTS=(tick work post report handled control controlled save saved tray trayed)
+PROBE_EVENTS=(tick tickpart work post report handled control controlled save saved tray trayed)
 
 add_probes() {
     [[ -d $TRACING/events ]] || mount -t tracefs tracefs "$TRACING" || e2e_fail "tracefs"
     remove_probes
-    local tick work post done update save tray
+    local tick tick_part work post done update save tray
     tick=$(function_offset "CChildDlg::OnTimer(unsigned long)")
+    # The compiler may split the handler and call its body's part directly.
+    tick_part=$(function_offset "CChildDlg::OnTimer(unsigned long) [clone .part.0]" optional)
     work=$(function_offset "CGetIPAddressThread::DoCheck()")
     post=$(function_offset "PostMessage(HWND__*, unsigned int, unsigned long, long)")
     done=$(function_offset "CChildDlg::OnCheckDone()")
@@ -96,6 +99,7 @@ add_probes() {
     tray=$(function_offset "CChildDlg::UpdateTrayInfo(CString const&, CString const&)")
     {
         echo "p:$PROBES/tick $E2E_PROGRAM:$tick"
+        [[ -z $tick_part ]] || echo "p:$PROBES/tickpart $E2E_PROGRAM:$tick_part"
         echo "p:$PROBES/work $E2E_PROGRAM:$work"
         echo "p:$PROBES/post $E2E_PROGRAM:$post"
         echo "p:$PROBES/report $E2E_PROGRAM:$done"
@@ -136,7 +140,7 @@ take_trace() {
 # rest ("record-rest").
 cycle_times() {
     awk 'function us(seconds) { return int(seconds * 1e6) }
-         $1 == "tick" {tick = $2; work = post = 0}
+         $1 == "tick" || $1 == "tickpart" {tick = $2; work = post = 0}
          $1 == "work" && tick {work = $2}
          $1 == "post" && work {post = $2}
          $1 == "report" {report = $2; control = save = tray = 0}
