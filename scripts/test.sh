@@ -29,7 +29,9 @@ stage "test suite: asan" run_suite asan 2
 stage "test suite: tsan" run_suite tsan 2 setarch "$(uname -m)" -R
 stage "fuzzers" scripts/fuzz.sh
 # One suite at a time under Wine: two at once have made its server drop a client and a worker's
-# cycle miss its deadline.
-stage "test suite: windows" run_suite windows 1
+# cycle miss its deadline. Wine 8.0 now and then loses a thread started just as another ends
+# (it never runs: a read waits out its bound, or the test hangs); a test that fails gets one
+# more run, and ctest's output shows each one that needed it. The longest suite takes 40 s.
+stage "test suite: windows" ctest --preset windows -j1 --timeout 120 --repeat until-pass:2
 # The end-to-end runs spend most of their time waiting for the program's ticks: four at a time.
 stage "test suite: dev" run_suite dev 4
