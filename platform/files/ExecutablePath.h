@@ -7,8 +7,8 @@
 // Full path of the running executable; empty when the system cannot tell.
 CString GetExecutablePath();
 
-// The directory part of a path: everything up to and including its last '/' ("/" for a file
-// in the root directory); empty when the path has no '/'.
+// The directory part of a path: everything up to and including its last separator ('/', and
+// on Windows '\\' too), so "/" for a file in the root directory; empty when the path has none.
 CString GetDirectoryPart(const CString& path);
 
 // A path as CP932 text for the user to read: paths are UTF-8 on both systems, and a character

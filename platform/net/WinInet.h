@@ -2,9 +2,10 @@
 
 #include "platform/core/WinDef.h"
 
-// HTTP client with the WinInet calls that the probe makes, over libcurl. Synchronous; every
-// handle must be closed with InternetCloseHandle. Every wait is bounded (NetBounds.h) and ends
-// early once ThreadStop::Requested() holds for the calling thread.
+// HTTP client with the WinInet calls that the probe makes: over libcurl on Linux, over the
+// system's own WinInet on Windows. Synchronous; every handle must be closed with
+// InternetCloseHandle. Every wait is bounded (NetBounds.h) and ends early once
+// ThreadStop::Requested() holds for the calling thread.
 using HINTERNET = void*;
 
 inline constexpr DWORD INTERNET_OPEN_TYPE_DIRECT = 1;

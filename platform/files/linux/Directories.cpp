@@ -1,4 +1,4 @@
-#include "platform/files/Directories.h"
+#include "platform/files/linux/Directories.h"
 
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/linux/DiskSteps.h"

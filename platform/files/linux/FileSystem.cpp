@@ -1,6 +1,6 @@
 #include "platform/files/FileSystem.h"
 
-#include "platform/files/Directories.h"
+#include "platform/files/linux/Directories.h"
 #include "platform/files/linux/Temporaries.h"
 
 #include <cerrno>

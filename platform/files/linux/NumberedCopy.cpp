@@ -1,8 +1,8 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemFiles.h"
 
-#include "platform/files/Directories.h"
 #include "platform/files/NumberedCopies.h"
+#include "platform/files/linux/Directories.h"
 #include "platform/files/linux/DiskSteps.h"
 #include "platform/files/linux/Temporaries.h"
 

@@ -1,7 +1,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemFiles.h"
 
-#include "platform/files/Directories.h"
+#include "platform/files/linux/Directories.h"
 #include "platform/files/linux/DiskSteps.h"
 #include "platform/files/linux/RollbackJournal.h"
 #include "platform/files/linux/Temporaries.h"
