@@ -55,7 +55,8 @@ void SetForeground(void* window);
 // is left for the loop outside.
 void RunLoop(const std::function<bool()>& done);
 
-// The process's hidden window that owns windows without taskbar buttons.
+// The process's hidden window that owns windows without taskbar buttons. It belongs to the
+// thread that asks first, and only that thread may make windows it owns: the window thread.
 void* HiddenOwner();
 
 // An icon from 32-bit pixels (0xAARRGGBB, rows from the top); null when the system cannot
