@@ -56,7 +56,8 @@ void SetForeground(void* window);
 void RunLoop(const std::function<bool()>& done);
 
 // The process's hidden window that owns windows without taskbar buttons. It belongs to the
-// thread that asks first, and only that thread may make windows it owns: the window thread.
+// thread that asks first, whose loop then takes its messages: every caller is on the window
+// thread.
 void* HiddenOwner();
 
 // An icon from 32-bit pixels (0xAARRGGBB, rows from the top); null when the system cannot
