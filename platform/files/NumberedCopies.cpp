@@ -1,7 +1,7 @@
 #include "platform/files/NumberedCopies.h"
 
 #include "platform/files/FileSystem.h"
-#include "platform/files/SystemFiles.h"
+#include "platform/files/MemoryFailure.h"
 
 #include <cstring>
 
@@ -41,7 +41,7 @@ bool SameBytes(FileDescriptor& a, FileDescriptor& b) {
 
 bool AlreadyKept(const std::string& path) {
     for (int number = 1; number <= kLastCopyNumber; ++number) {
-        FileDescriptor copy = SystemFiles::OpenKeptCopy(CopyName(path, number));
+        FileDescriptor copy = OpenKeptCopy(CopyName(path, number));
         if (!copy.IsOpen())
             continue;
         FileDescriptor file = OpenForReading(path.c_str());
@@ -59,4 +59,9 @@ bool NameFirstFree(const std::string& path,
             return naming == Naming::Named;
     }
     return false;
+}
+
+bool KeepNumberedCopy(const char* path) {
+    return FailingWithoutMemory(
+        false, [path] { return path && *path && (AlreadyKept(path) || WriteNumberedCopy(path)); });
 }

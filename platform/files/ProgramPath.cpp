@@ -1,9 +1,7 @@
 #include "platform/files/ExecutablePath.h"
 
-#include "platform/files/SystemFiles.h"
-
 // Apart from the rest of ExecutablePath.cpp: the tests link a unit of their own in its place
 // that can name another path.
 CString GetExecutablePath() {
-    return CString(SystemFiles::ExecutablePath());
+    return CString(SystemExecutablePath());
 }

@@ -1,11 +1,9 @@
 #include "platform/files/ExecutablePath.h"
 
-#include "platform/files/SystemFiles.h"
-
 #include <string>
 #include <unistd.h>
 
-std::string SystemFiles::ExecutablePath() {
+std::string SystemExecutablePath() {
     // A link's size is not known before reading it; grow until the whole path fits.
     std::string path(256, '\0');
     for (;;) {

@@ -1,5 +1,4 @@
 #include "platform/files/FileSystem.h"
-#include "platform/files/SystemFiles.h"
 
 #include "platform/files/NumberedCopies.h"
 #include "platform/files/linux/Directories.h"
@@ -59,9 +58,7 @@ Naming NameIfFree(const std::string& temp, const std::string& name) {
 
 } // namespace
 
-bool SystemFiles::KeepNumberedCopy(const char* path) {
-    if (!path || !*path)
-        return false;
+bool WriteNumberedCopy(const char* path) {
     FileDescriptor source = OpenForReading(path);
     struct stat status;
     if (!source.IsOpen() || ::fstat(source.Get(), &status) != 0)
@@ -83,7 +80,7 @@ bool SystemFiles::KeepNumberedCopy(const char* path) {
     return kept;
 }
 
-FileDescriptor SystemFiles::OpenKeptCopy(const std::string& name) {
+FileDescriptor OpenKeptCopy(const std::string& name) {
     FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat status;
     if (file.IsOpen() && (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)))

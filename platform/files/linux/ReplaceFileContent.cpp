@@ -1,6 +1,6 @@
 #include "platform/files/FileSystem.h"
-#include "platform/files/SystemFiles.h"
 
+#include "platform/files/MemoryFailure.h"
 #include "platform/files/linux/Directories.h"
 #include "platform/files/linux/DiskSteps.h"
 #include "platform/files/linux/RollbackJournal.h"
@@ -121,9 +121,7 @@ bool WriteInPlace(const std::string& target, std::string_view bytes) {
            OverwriteWithJournal(file.Get(), status.st_size, bytes) && file.Close();
 }
 
-} // namespace
-
-bool SystemFiles::ReplaceFileContent(const char* path, std::string_view bytes) {
+bool Replace(const char* path, std::string_view bytes) {
     std::string target;
     if (!path || !*path || !ResolveTarget(path, target))
         return false;
@@ -147,10 +145,24 @@ bool SystemFiles::ReplaceFileContent(const char* path, std::string_view bytes) {
     return exists && WriteInPlace(target, bytes);
 }
 
-void SystemFiles::RemoveStaleTemporaries(const char* path) {
+void SettleStaleSaves(const char* path) {
     std::string target;
     if (!path || !*path || !ResolveTarget(path, target))
         return;
     RollBackInterruptedOverwrite(target);
     RemoveAbandonedTemporaries(target);
+}
+
+} // namespace
+
+bool ReplaceFileContent(const char* path, std::string_view bytes) {
+    return FailingWithoutMemory(false, [&] { return Replace(path, bytes); });
+}
+
+void RemoveStaleTemporaries(const char* path) {
+    // Without the memory, a later start settles them.
+    FailingWithoutMemory(false, [path] {
+        SettleStaleSaves(path);
+        return true;
+    });
 }

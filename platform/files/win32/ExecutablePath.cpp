@@ -1,12 +1,11 @@
 #include "platform/files/ExecutablePath.h"
 
 #include "platform/core/win32/WindowsApi.h"
-#include "platform/files/SystemFiles.h"
 #include "platform/files/win32/WidePath.h"
 
 #include <string>
 
-std::string SystemFiles::ExecutablePath() {
+std::string SystemExecutablePath() {
     // The call cuts a path that does not fit and says so only by filling the buffer.
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

@@ -1,5 +1,4 @@
 #include "platform/files/FileSystem.h"
-#include "platform/files/SystemFiles.h"
 
 #include "platform/core/win32/WindowsApi.h"
 #include "platform/files/NumberedCopies.h"
@@ -26,9 +25,7 @@ Naming NameIfFree(const std::wstring& temp, const std::string& name) {
 
 } // namespace
 
-bool SystemFiles::KeepNumberedCopy(const char* path) {
-    if (!path || !*path)
-        return false;
+bool WriteNumberedCopy(const char* path) {
     FileDescriptor source = OpenForReading(path);
     if (!source.IsOpen())
         return false;
@@ -59,7 +56,7 @@ bool SystemFiles::KeepNumberedCopy(const char* path) {
     return true;
 }
 
-FileDescriptor SystemFiles::OpenKeptCopy(const std::string& name) {
+FileDescriptor OpenKeptCopy(const std::string& name) {
     const DWORD attributes = GetFileAttributesW(WidePath(name).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return FileDescriptor();

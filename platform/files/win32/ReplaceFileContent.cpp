@@ -1,6 +1,6 @@
 #include "platform/files/FileSystem.h"
-#include "platform/files/SystemFiles.h"
 
+#include "platform/files/MemoryFailure.h"
 #include "platform/core/win32/WindowsApi.h"
 #include "platform/files/win32/Temporaries.h"
 #include "platform/files/win32/WidePath.h"
@@ -156,9 +156,7 @@ bool WriteAndRename(FileDescriptor& file, const std::wstring& temp, const std::w
     return done;
 }
 
-} // namespace
-
-bool SystemFiles::ReplaceFileContent(const char* path, std::string_view bytes) {
+bool Replace(const char* path, std::string_view bytes) {
     if (!path || !*path)
         return false;
     const std::wstring target = WidePath(path);
@@ -181,8 +179,6 @@ bool SystemFiles::ReplaceFileContent(const char* path, std::string_view bytes) {
     return true;
 }
 
-namespace {
-
 // Before the log is read: an overwrite in place that stopped part-way is finished.
 void FinishOverwrite(const char* path, const std::wstring& target) {
     const std::wstring journal = JournalName(target);
@@ -197,12 +193,24 @@ void FinishOverwrite(const char* path, const std::wstring& target) {
         DeleteFileW(journal.c_str());
 }
 
-} // namespace
-
-void SystemFiles::RemoveStaleTemporaries(const char* path) {
+void SettleStaleSaves(const char* path) {
     if (!path || !*path)
         return;
     const std::wstring target = WidePath(path);
     FinishOverwrite(path, target);
     RemoveAbandonedTemporaries(target);
+}
+
+} // namespace
+
+bool ReplaceFileContent(const char* path, std::string_view bytes) {
+    return FailingWithoutMemory(false, [&] { return Replace(path, bytes); });
+}
+
+void RemoveStaleTemporaries(const char* path) {
+    // Without the memory, a later start settles them.
+    FailingWithoutMemory(false, [path] {
+        SettleStaleSaves(path);
+        return true;
+    });
 }

@@ -1,6 +1,6 @@
 #include "tests/support/seams/ExecutablePathOverride.h"
 
-#include "platform/files/SystemFiles.h"
+#include "platform/files/ExecutablePath.h"
 
 #include <optional>
 #include <string>
@@ -10,7 +10,7 @@ std::optional<std::string> g_override;
 }
 
 CString GetExecutablePath() {
-    return CString(g_override ? *g_override : SystemFiles::ExecutablePath());
+    return CString(g_override ? *g_override : SystemExecutablePath());
 }
 
 void OverrideExecutablePath(const char* path) {
