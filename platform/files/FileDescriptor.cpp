@@ -1,6 +1,7 @@
 #include "platform/files/FileDescriptor.h"
 
 #include "platform/files/SystemCalls.h"
+#include "platform/files/WriteEvery.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -41,18 +42,9 @@ long FileDescriptor::ReadSome(char* buffer, std::size_t size) {
 }
 
 bool FileDescriptor::WriteAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = SystemCalls::Write(m_fd, bytes.data(), OneCall(bytes.size()));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+    return WriteEvery(bytes, [this](std::string_view rest) {
+        return SystemCalls::Write(m_fd, rest.data(), OneCall(rest.size()));
+    });
 }
 
 bool FileDescriptor::Close() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/WriteEvery.h"
 #include "platform/files/linux/SystemCalls.h"
 
 #include <cerrno>
@@ -26,19 +27,12 @@ inline bool Reserve(int fd, off_t offset, off_t size) {
 
 // All of `bytes` at `offset`, one write call per step.
 inline bool WriteAt(int fd, std::string_view bytes, off_t offset) {
-    while (!bytes.empty()) {
-        ssize_t written = SystemCalls::Pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += written;
-    }
-    return true;
+    return WriteEvery(bytes, [fd, &offset](std::string_view rest) {
+        const ssize_t written = SystemCalls::Pwrite(fd, rest.data(), rest.size(), offset);
+        if (written > 0)
+            offset += written;
+        return written;
+    });
 }
 
 inline bool Rename(const char* from, const char* to, unsigned int flags = 0) {
