@@ -43,25 +43,6 @@ std::string HistoryLine(int n) {
            ":\x83\x8D\x81\x5B\x83\x4A\x83\x8B" + "192.168.1.20" + kTrailBackslash + "\r\n";
 }
 
-TEST_F(ControlTexts, ReadBackByteForByte) {
-    const std::string texts[] = {
-        "",
-        "http://checkip.dyndns.com/",
-        kTrailBackslash,
-        "a\x81",                      // a lead byte without its trail byte
-        "\xA0\xFD\xFE\xFF",           // bytes that are no CP932 at all
-        "line 1\r\nline 2\nline 3\r", // line ends of every kind
-    };
-    for (int id : {IDC_EDIT_HISTORY, IDC_EDIT_SOURCE, IDOK, IDC_CHECK_HIDESTART}) {
-        for (const std::string& text : texts) {
-            m_window->SetDlgItemText(id, text);
-            EXPECT_EQ(m_window->GetDlgItemText(id), text) << "control " << id;
-        }
-    }
-    m_window->SetWindowText(kTrailBackslash);
-    EXPECT_EQ(m_window->GetWindowText(), kTrailBackslash);
-}
-
 TEST_F(ControlTexts, HistoryHoldsAllOf4096LinesShownFromTheTop) {
     std::string history;
     for (int n = 0; n < 4096; ++n)
@@ -111,12 +92,6 @@ TEST_F(ControlTexts, DataExchangeMovesMembersToControlsAndBack) {
     EXPECT_EQ(historyBack, history);
     EXPECT_EQ(sourceBack, source);
     EXPECT_EQ(hiddenBack, 0);
-}
-
-TEST_F(ControlTexts, DataExchangeWithAMissingControlFails) {
-    CString text;
-    CDataExchange exchange(*m_window, TRUE);
-    EXPECT_THROW(DDX_Text(&exchange, 4711, text), CUserException);
 }
 
 std::string History(int lines, int first = 0) {

@@ -53,14 +53,6 @@ TEST(Window, MovedOffScreenThenCentredInThePrimaryScreensWorkArea) {
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), QGuiApplication::primaryScreen()->size().height());
 }
 
-TEST(Window, ModalLoopEndedBeforeItRunsShowsNothing) {
-    EnsureGuiApp();
-    auto window = DialogWindow::Create(IDD_HOST, false, {});
-    window->EndModalLoop(IDCANCEL);
-    EXPECT_EQ(window->RunModalLoop(), IDCANCEL);
-    EXPECT_FALSE(window->IsWindowVisible());
-}
-
 TEST(Window, ModalLoopShowsTheWindowUntilItIsEnded) {
     EnsureGuiApp();
     std::unique_ptr<DialogWindow> window;

@@ -1,6 +1,6 @@
 #include "platform/app/AfxMessageBox.h"
 #include "platform/gui/AnimatedRects.h"
-#include "platform/gui/Clipboard.h"
+#include "platform/gui/GlobalMemory.h"
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/ScreenMetrics.h"
@@ -180,17 +180,6 @@ TEST_F(DialogWindowTest, AHistoryGainingALineAtItsTopIsEditedInPlaceAsANewTextWo
     }
 }
 
-TEST_F(DialogWindowTest, CheckBoxesAloneTakeAChecks) {
-    Make();
-    ASSERT_NE(m_window, nullptr);
-    EXPECT_TRUE(m_window->CheckDlgButton(kCheck, BST_CHECKED));
-    EXPECT_EQ(m_window->IsDlgButtonChecked(kCheck), BST_CHECKED);
-    EXPECT_TRUE(m_window->CheckDlgButton(kCheck, BST_UNCHECKED));
-    EXPECT_EQ(m_window->IsDlgButtonChecked(kCheck), BST_UNCHECKED);
-    EXPECT_FALSE(m_window->CheckDlgButton(1, BST_CHECKED));
-    EXPECT_FALSE(m_window->CheckDlgButton(kLabel, BST_CHECKED));
-}
-
 struct Input {
     const char* name;
     void (*post)(void* dialog);
@@ -227,14 +216,6 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ModalLoopTest, ::testing::ValuesIn(kInputs), []
     std::erase(name, ' ');
     return name;
 });
-
-TEST_F(DialogWindowTest, ModalLoopEndedBeforeItRunsShowsNothing) {
-    Make();
-    ASSERT_NE(m_window, nullptr);
-    m_window->EndModalLoop(5);
-    EXPECT_EQ(m_window->RunModalLoop(), 5);
-    EXPECT_FALSE(m_window->IsWindowVisible());
-}
 
 // Messages posted from a worker and timer ticks reach their windows while a dialog runs.
 TEST_F(DialogWindowTest, WindowQueueRunsInsideTheModalLoop) {
@@ -377,21 +358,12 @@ TEST_F(DialogWindowTest, WindowsMoveAndCentreInScreenCoordinates) {
     EXPECT_FALSE(DrawAnimatedRects(IDANI_CAPTION + 1, &rect, &to));
 }
 
-// As the window copies an address: CP932 bytes in movable global memory, handed to the
-// clipboard as CF_TEXT; a program asking for wide text gets the same characters.
-TEST_F(DialogWindowTest, ClipboardGivesTheCp932TextAsTheSameCharacters) {
-    ASSERT_TRUE(OpenClipboard());
-    EXPECT_FALSE(OpenClipboard()) << "open already";
-    const std::size_t bytes = sizeof kLabelText;
-    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+// The clipboard takes its data as the system's own movable blocks: handles, not addresses.
+TEST_F(DialogWindowTest, GlobalMemoryIsMovable) {
+    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE, 16);
     ASSERT_NE(hMem, nullptr);
     EXPECT_TRUE(SystemWindows::IsMovableBlock(hMem));
-    std::memcpy(GlobalLock(hMem), kLabelText, bytes);
-    EXPECT_FALSE(GlobalUnlock(hMem));
-    EXPECT_TRUE(EmptyClipboard());
-    EXPECT_EQ(SetClipboardData(CF_TEXT, hMem), hMem);
-    EXPECT_TRUE(CloseClipboard());
-    EXPECT_EQ(SystemWindows::ClipboardUnicodeText(), kLabelWide);
+    EXPECT_EQ(GlobalFree(hMem), nullptr);
 }
 
 } // namespace

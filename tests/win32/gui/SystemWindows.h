@@ -57,6 +57,10 @@ inline constexpr int kReturn = 0x0D;
 // The clipboard's text as wide text, the system converting CF_TEXT with the clipboard's locale;
 // empty when it holds none.
 std::wstring ClipboardUnicodeText();
+// Places wide text on the clipboard, as another program would.
+void PlaceClipboardUnicodeText(const std::wstring& text);
+std::string Utf8(const std::wstring& text);
+std::wstring Wide(const std::string& utf8);
 // Whether `block` is a movable global memory block: a handle, not the address of its bytes.
 bool IsMovableBlock(const void* block);
 
