@@ -19,7 +19,7 @@ BOOL CVelmApp::InitInstance() {
     if (!HoldFolder(std::string(GetDirectoryPart(GetExecutablePath()).View())))
         return FALSE;
     SetupFiles();
-    CVelmDlg dlg;
+    CVelmDlg dlg(GetLogPath());
     m_pMainWnd = &dlg;
     dlg.DoModal();
     return FALSE;

@@ -1,11 +1,9 @@
-#include "records/CAppFiles.h"
 #include "res/Texts.h"
 #include "tests/support/ProcessUsage.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WindowHistory.h"
-#include "tests/support/seams/ExecutablePathOverride.h"
 #include "tests/support/seams/NetTestSeams.h"
 #include "tests/support/seams/UiQueueLoop.h"
 #include "worker/CGetIPAddressThread.h"
@@ -140,8 +138,8 @@ private:
 // A full history written through the program's own save, with the run's own mix of lines (one
 // failure report in seven, as kFaults and kCyclesPerAddress give), so that the log's size is
 // level from the start.
-bool WriteFullLog() {
-    WindowHistory seed;
+bool WriteFullLog(const CString& logPath) {
+    WindowHistory seed(logPath);
     for (int line = 0; line < MAX_HISTORY_LINES; ++line) {
         const std::string global =
             line % 7 == 3 ? IDS_FAILED_NO_CONNECTION : GlobalAddress(line * kCyclesPerAddress);
@@ -216,9 +214,9 @@ private:
 
 // The worker's cycles, each report handled and each change saved as the main window does,
 // the next check asked for at once. False when they did not all end within two days.
-bool RunCycles(long cycles, WindowHistory& history, Samples& samples, long& failedSaves) {
+bool RunCycles(long cycles, const CString& logPath, WindowHistory& history, Samples& samples,
+               long& failedSaves) {
     CheckServer server;
-    const CString logPath = dynamic_cast<const CAppFiles&>(*AfxGetApp()).GetLogPath();
     const std::size_t threadsBefore = MeasureProcess().threads;
     auto* worker = new CGetIPAddressThread;
     long done = 0;
@@ -259,23 +257,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [CYCLES], at least %d\n", argv[0], kSamples);
         return 2;
     }
-    // The program keeps its log beside its executable: as if this one lay in a fresh folder.
+    // The program's log, in a fresh folder.
     TempDir folder;
-    OverrideExecutablePath(folder.Path("pironea").c_str());
-    CAppFiles app;
-    if (!app.SetupFiles() || !WriteFullLog()) {
+    const CString logPath(folder.Path("iplogfile.txt"));
+    if (!WriteFullLog(logPath)) {
         std::fprintf(stderr, "bench_year_of_checks: cannot write the log in %s\n",
                      folder.Root().c_str());
         return 1;
     }
-    WindowHistory history;
+    WindowHistory history(logPath);
     history.Load();
     NetTestSeams::InjectNameService({"pironea-year", {{192, 168, 1, 20}}, {}});
 
     Samples samples;
     long failedSaves = 0;
     const auto start = std::chrono::steady_clock::now();
-    if (!RunCycles(cycles, history, samples, failedSaves)) {
+    if (!RunCycles(cycles, logPath, history, samples, failedSaves)) {
         std::fprintf(stderr, "bench_year_of_checks: the cycles did not all end\n");
         return 1;
     }
@@ -289,9 +286,8 @@ int main(int argc, char** argv) {
                 "to %s (%ld saves failed). Sampled every %ld cycles; the first %d%% are warm-up, "
                 "First is the first sample after it. %s\n\n",
                 kCyclesPerFault, kFaultMix, kCyclesPerAddress, history.Recorded(),
-                app.GetLogPath().GetString(), failedSaves, cycles / kSamples,
+                logPath.GetString(), failedSaves, cycles / kSamples,
                 kWarmUpSamples * 100 / kSamples, kAllowances);
     const bool flat = samples.ReportFlat();
-    app.ExitInstance();
     return flat && failedSaves == 0 ? 0 : 1;
 }

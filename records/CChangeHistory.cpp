@@ -1,17 +1,16 @@
 #include "records/CChangeHistory.h"
 
-#include "platform/app/CWinApp.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/CStdioFile.h"
 #include "platform/files/CTime.h"
 #include "platform/files/FileSystem.h"
-#include "records/CAppFiles.h"
 #include "res/Texts.h"
 
 #include <cerrno>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -37,11 +36,6 @@ std::string OneLine(std::string_view text) {
             byte = ' ';
     }
     return line;
-}
-
-CString FetchLogPath() {
-    const auto* app = dynamic_cast<const CAppFiles*>(AfxGetApp());
-    return app ? app->GetLogPath() : CString();
 }
 
 // The part of a read line that the history takes: up to its first CR or LF. Every other byte
@@ -111,6 +105,8 @@ bool MayExist(int openError) {
 
 } // namespace
 
+CChangeHistory::CChangeHistory(CString logPath) : m_strLogPath(std::move(logPath)) {}
+
 bool CChangeHistory::IsAddressChange(const CString& global, const CString& local) const {
     return Counts(global, m_strLastGlobal) || Counts(local, m_strLastLocal);
 }
@@ -130,7 +126,7 @@ BOOL CChangeHistory::LoadHistory(CString& text) {
     text.Empty();
     CStdioFile file;
     CFileException error;
-    if (!file.Open(FetchLogPath().GetString(), &error)) {
+    if (!file.Open(m_strLogPath.GetString(), &error)) {
         m_bKeepLogBeforeSave = MayExist(error.m_nOsError);
         return FALSE;
     }
@@ -146,15 +142,15 @@ BOOL CChangeHistory::LoadHistory(CString& text) {
 }
 
 BOOL CChangeHistory::SaveHistory(const CString& text) {
-    CString path = FetchLogPath();
+    const char* path = m_strLogPath.GetString();
     // The log holds lines that no history holds: it is kept whole once before the first save
     // replaces it. A log that is gone meanwhile has nothing to keep.
     if (m_bKeepLogBeforeSave) {
-        if (FileExists(path.GetString()) && !KeepNumberedCopy(path.GetString()))
+        if (FileExists(path) && !KeepNumberedCopy(path))
             return FALSE;
         m_bKeepLogBeforeSave = false;
     }
-    return ReplaceFileContent(path.GetString(), text.View()) ? TRUE : FALSE;
+    return ReplaceFileContent(path, text.View()) ? TRUE : FALSE;
 }
 
 // The last line is the one after the last LF that precedes the text's final CR LF.

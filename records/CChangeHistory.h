@@ -16,10 +16,12 @@ inline constexpr std::uint64_t MAX_LOG_READ_BYTES =
     (MAX_HISTORY_LINES + 1) * std::uint64_t{MAX_LOG_LINE_BYTES + 2};
 
 // The change history of the main window and the log file that keeps it: time-stamped lines
-// ending in CR LF, newest first. The log path comes from the application object at each load
-// and save.
+// ending in CR LF, newest first, at the log path it is given. An empty path names no file:
+// every load and save fails at opening.
 class CChangeHistory {
 public:
+    explicit CChangeHistory(CString logPath);
+
     // True when either text differs from the last recorded one and is longer than 3 bytes.
     bool IsAddressChange(const CString& global, const CString& local) const;
     // Puts a line for the texts at the top of m_strHistory and counts it; past
@@ -48,6 +50,7 @@ protected:
 private:
     void RemoveOldestLine();
 
+    CString m_strLogPath;
     // Set while the log file holds lines that the last load did not take into the history.
     bool m_bKeepLogBeforeSave = false;
 };

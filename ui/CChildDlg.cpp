@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -37,7 +38,8 @@ ON_COMMAND(IDC_CHECK_HIDESTART, OnHideAtStartup)
 ON_COMMAND(IDC_BUTTON_COPY, CopyGlobalToClipboard)
 END_MESSAGE_MAP()
 
-CChildDlg::CChildDlg(CWnd* pParent) : CDialog(IDD_CHECKER, pParent) {}
+CChildDlg::CChildDlg(CString logPath, CWnd* pParent)
+    : CDialog(IDD_CHECKER, pParent), CChangeHistory(std::move(logPath)) {}
 
 void CChildDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);

@@ -20,11 +20,12 @@ inline constexpr int WINDOW_HIDDEN = 128;
 // The main window: its check timer drives the check worker, each report that changes an
 // address becomes a history line in the window and the log file, a tooltip and a balloon. It
 // pauses and resumes the checking, copies the global address, keeps the start-hidden setting,
-// and lives in the tray, from where it is shown and hidden.
+// and lives in the tray, from where it is shown and hidden. The history keeps its log at the
+// path it is given.
 // The window itself is in CChildDlg.cpp, its tray icon and window toggle in CChildDlgTray.cpp.
 class CChildDlg : public CDialog, protected CChangeHistory {
 public:
-    explicit CChildDlg(CWnd* pParent = nullptr);
+    explicit CChildDlg(CString logPath, CWnd* pParent = nullptr);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

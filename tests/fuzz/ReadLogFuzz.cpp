@@ -1,5 +1,3 @@
-#include "tests/support/seams/ExecutablePathOverride.h"
-#include "records/CAppFiles.h"
 #include "records/CChangeHistory.h"
 #include "tests/support/TempDir.h"
 
@@ -15,6 +13,8 @@ namespace {
 // The history of a main window, loaded and saved as the window does it.
 class History : public CChangeHistory {
 public:
+    explicit History(std::string_view logPath) : CChangeHistory(CString(logPath)) {}
+
     BOOL Load() { return LoadHistory(m_strHistory); }
     BOOL Save() { return SaveHistory(m_strHistory); }
     std::string_view Text() const { return m_strHistory.View(); }
@@ -29,16 +29,10 @@ std::filesystem::path FastTempBase() {
                : std::filesystem::temp_directory_path();
 }
 
-// The program as if its executable lay in a fresh directory, set up once per process.
-struct Program {
-    Program() {
-        OverrideExecutablePath(dir.Path("pironea").c_str());
-        if (app.SetupFiles() != 1)
-            std::abort();
-    }
+// The log in a fresh directory, made once per process.
+struct LogFolder {
     TempDir dir{FastTempBase()};
     std::string log = dir.Path("iplogfile.txt");
-    CAppFiles app;
 };
 
 void Require(bool condition) {
@@ -68,22 +62,22 @@ void RequireSoundHistory(const History& history) {
 // reads back the same. A log with a line past the reader's reads is kept whole beside it by
 // the save.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Program program;
+    static LogFolder folder;
     std::string_view log(reinterpret_cast<const char*>(data), size);
-    WriteBytes(program.log, log);
+    WriteBytes(folder.log, log);
 
-    History loaded;
+    History loaded(folder.log);
     Require(loaded.Load());
     RequireSoundHistory(loaded);
     Require(loaded.Save());
-    std::string copy = program.log + ".1";
+    std::string copy = folder.log + ".1";
     if (std::filesystem::exists(copy)) {
         Require(ReadBytes(copy) == log);
         // The next input starts without it, as each starts with a fresh log.
         std::filesystem::remove(copy);
     }
 
-    History reloaded;
+    History reloaded(folder.log);
     Require(reloaded.Load());
     Require(reloaded.Text() == loaded.Text());
     Require(reloaded.Lines() == loaded.Lines());

@@ -1,10 +1,8 @@
 #include "records/CChangeHistory.h"
 
 #include "platform/files/CTime.h"
-#include "tests/support/seams/ExecutablePathOverride.h"
 #include "tests/support/seams/FileFault.h"
 #include "platform/files/FileSystem.h"
-#include "records/CAppFiles.h"
 #include "res/Texts.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TempDir.h"
@@ -28,6 +26,8 @@ constexpr int kStampLength = 19;
 // The history of a main window, its members open to the tests.
 class History : public CChangeHistory {
 public:
+    explicit History(std::string_view logPath) : CChangeHistory(CString(logPath)) {}
+
     using CChangeHistory::m_nHistoryLines;
     using CChangeHistory::m_strHistory;
     using CChangeHistory::m_strLastGlobal;
@@ -74,25 +74,17 @@ int CountLines(std::string_view text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// The program as started from a fresh directory, with its log path set.
+// A history whose log lies in a fresh directory.
 class ChangeHistory : public ::testing::Test {
 protected:
-    ChangeHistory() {
-        OverrideExecutablePath(m_dir.Path("pironea").c_str());
-        m_app.SetupFiles();
-    }
-    ~ChangeHistory() override {
-        FileFault::Disarm();
-        OverrideExecutablePath(nullptr);
-    }
+    ~ChangeHistory() override { FileFault::Disarm(); }
 
     std::string Log() const { return ReadBytes(m_log); }
     std::string Copy(int number) const { return m_log + "." + std::to_string(number); }
 
     TempDir m_dir;
     std::string m_log = m_dir.Path("iplogfile.txt");
-    CAppFiles m_app;
-    History m_history;
+    History m_history{m_log};
 };
 
 TEST_F(ChangeHistory, GoldenLine) {
@@ -129,7 +121,7 @@ class ChangeRule : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(ChangeRule, Decides) {
     const ChangeCase& c = GetParam();
-    History history;
+    History history("");
     history.m_strLastGlobal = c.lastGlobal;
     history.m_strLastLocal = c.lastLocal;
     EXPECT_EQ(history.IsAddressChange(c.global, c.local), c.expected);
@@ -171,7 +163,7 @@ TEST_F(ChangeHistory, CapAtTheChangeAfter4096) {
 TEST_F(ChangeHistory, LongLogsAtStart) {
     for (int lines : {MAX_HISTORY_LINES, 5000}) {
         WriteBytes(m_log, LogLines(1, lines));
-        History history;
+        History history(m_log);
         EXPECT_TRUE(history.Load());
         int taken = std::min(lines, MAX_HISTORY_LINES + 1);
         EXPECT_EQ(history.m_nHistoryLines, taken);
@@ -341,7 +333,7 @@ TEST_F(ChangeHistory, RestartReadsBackTheSavedHistory) {
     EXPECT_EQ(Log(), m_history.Text());
     EXPECT_TRUE(Log().ends_with("old\tline \x1b[1m\r\n"));
 
-    History restarted;
+    History restarted(m_log);
     EXPECT_TRUE(restarted.Load());
     EXPECT_EQ(restarted.Text(), m_history.Text());
     EXPECT_EQ(restarted.m_nHistoryLines, 3);
@@ -391,7 +383,7 @@ TEST_F(ChangeHistory, PageBorneLineBreaksStayInOneLine) {
     EXPECT_EQ(CountLines(text), 1);
     EXPECT_EQ(text.substr(kStampLength), LineAfterStamp("ADDRESS  203.0.113.7", " 192.168.1.20 "));
     EXPECT_EQ(m_history.m_strLastGlobal.View(), "ADDRESS\r\n203.0.113.7");
-    History restarted;
+    History restarted(m_log);
     restarted.Load();
     EXPECT_EQ(restarted.Text(), text);
     EXPECT_EQ(restarted.m_nHistoryLines, 1);
@@ -447,8 +439,8 @@ TEST_F(ChangeHistory, LogNotOpenedAtStartIsKeptWholeBeforeTheFirstSave) {
 TEST_F(ChangeHistory, UnreadableLogIsLeftAlone) {
     WriteBytes(m_log, "old line\r\n");
     ::chmod(m_log.c_str(), 0200);
-    auto leftAlone = [] {
-        History history;
+    auto leftAlone = [this] {
+        History history(m_log);
         return !history.Load() && !history.SaveHistory("new line\r\n");
     };
     if (::geteuid() != 0) {
@@ -462,11 +454,9 @@ TEST_F(ChangeHistory, UnreadableLogIsLeftAlone) {
     EXPECT_FALSE(FileExists(Copy(1).c_str()));
 }
 
+// As when the program's files could not be set up.
 TEST(ChangeHistoryWithoutLogPath, LoadAndSaveFail) {
-    History history;
-    EXPECT_FALSE(history.Load());
-    EXPECT_FALSE(history.SaveHistory("line\r\n"));
-    CAppFiles app;
+    History history("");
     EXPECT_FALSE(history.Load());
     EXPECT_FALSE(history.SaveHistory("line\r\n"));
 }

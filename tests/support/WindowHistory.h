@@ -3,10 +3,15 @@
 #include "records/CChangeHistory.h"
 #include "worker/CGetIPAddressThread.h"
 
+#include <utility>
+
 // The main window's part in a check cycle, without the window: the worker's report read on
 // WM_CHECKDONE and a change recorded; a window with a log then saves it.
 class WindowHistory : public CChangeHistory {
 public:
+    // Without a path there is no log: loads and saves fail.
+    explicit WindowHistory(CString logPath = CString()) : CChangeHistory(std::move(logPath)) {}
+
     // The log's lines, taken as the window takes them when it opens.
     BOOL Load() { return LoadHistory(m_strHistory); }
     BOOL Save() { return SaveHistory(m_strHistory); }

@@ -131,7 +131,7 @@ void MainWindowTest::TearDown() {
 
 INT_PTR MainWindowTest::Run(const std::function<void(CTestChildDlg&)>& script,
                             CTestChildDlg* pDlg) {
-    CTestChildDlg own;
+    CTestChildDlg own(LogPath());
     CTestChildDlg& dlg = pDlg ? *pDlg : own;
     dlg.m_inLoop = script;
     const INT_PTR nResult = dlg.DoModal();

@@ -32,6 +32,7 @@ std::string PageFor(const std::string& address);
 // The main window, with its members in reach and what it saw counted.
 class CTestChildDlg : public CChildDlg {
 public:
+    using CChildDlg::CChildDlg;
     using CChildDlg::CopyGlobalToClipboard;
     using CChildDlg::m_bChecking;
     using CChildDlg::m_bHideAtStartup;
@@ -96,6 +97,8 @@ protected:
     bool TickAndWaitForReport(CTestChildDlg& dlg);
     void Serve(const std::string& page);
     void WriteSettings(const std::string& hideAtStartup);
+    // The log path, as the program hands it to its main window.
+    CString LogPath() const { return m_app.GetLogPath(); }
 
     std::string Settings() const { return ReadBytes(m_dir.Path("appini.ini")); }
     std::string Log() const { return ReadBytes(m_dir.Path("iplogfile.txt")); }

@@ -288,7 +288,7 @@ TEST_F(TrayToggleTest, MemoryRunningOutOnTheTraysPathsIsContained) {
 // The menu's exit item ends the program with IDOK, without showing the hidden window, and the
 // icon goes with the window.
 TEST_F(TrayToggleTest, TheMenusExitItemEndsTheProgramWhileTheWindowIsHidden) {
-    CTestChildDlg dlg;
+    CTestChildDlg dlg(LogPath());
     HWND hWnd = nullptr;
     const INT_PTR nResult = Run(
         [&](CTestChildDlg& d) {
@@ -310,7 +310,7 @@ TEST_F(TrayToggleTest, TheMenusExitItemEndsTheProgramWhileTheWindowIsHidden) {
 // ends the program without showing the hidden window.
 TEST_F(TrayToggleTest, OnABusTrayTheMenuIsTheHosts) {
     OverrideTrayHosts(TrayHosts{false, true, TrayProtocol::StatusNotifier});
-    CTestChildDlg dlg;
+    CTestChildDlg dlg(LogPath());
     const INT_PTR nResult = Run(
         [&](CTestChildDlg& d) {
             ASSERT_NE(IconOf(d)->HostMenu(), nullptr);

@@ -2,9 +2,10 @@
 
 #include "platform/gui/CWnd.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/NotifyIcons.h"
 #include "platform/gui/ShellNotifyIcon.h"
 #include "platform/gui/WinUser.h"
-#include "platform/gui/win32/tray/ShellIconId.h"
+#include "platform/gui/win32/tray/NativeNotifyIcon.h"
 #include "platform/thread/Messages.h"
 #include "tests/support/seams/UiQueueLoop.h"
 #include "res/Resource.h"
@@ -37,6 +38,13 @@ constexpr IconImage kImages[] = {{2, kPicture}};
 const IconResource kIcon{1, kImages};
 
 using Delivered = std::tuple<UINT, WPARAM, LPARAM>;
+
+// The number the shell knows the icon of hWnd and uID by, beside the tray's window; 0 when
+// there is no such icon.
+UINT ShellIconId(HWND hWnd, UINT uID) {
+    const auto* icon = static_cast<const NativeNotifyIconWin32*>(NotifyIcons::Find(hWnd, uID));
+    return icon ? icon->ShellId() : 0;
+}
 
 class ShellNotifyIconTest : public ::testing::Test {
 protected:

@@ -1,29 +1,20 @@
-#include "platform/gui/NativeNotifyIcon.h"
+#include "platform/gui/win32/tray/NativeNotifyIcon.h"
 
 #include "platform/gui/CWnd.h"
-#include "platform/gui/NotifyIcons.h"
 #include "platform/gui/WinUser.h"
 #include "platform/gui/win32/WideText.h"
 #include "platform/gui/win32/dialog/NativeIcons.h"
-#include "platform/gui/win32/tray/ShellIconId.h"
-#include "platform/gui/win32/tray/TrayWindow.h"
 #include "platform/thread/Messages.h"
 
 #include <chrono>
 #include <map>
-#include <optional>
-#include <string>
 #include <utility>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // How long the shell is asked again after it refused an icon: Explorer may take minutes to
 // start at logon, and tells nobody when it is ready unless it restarts.
 constexpr auto kRetryFor = std::chrono::minutes(5);
-
-class NativeNotifyIconWin32;
 
 // The program's handles are the layer's, so the shell knows every icon by the tray window and
 // a number of the layer's own; each number's reports go to its icon's Report.
@@ -75,90 +66,6 @@ void ListenToTheShell() {
     (void)listening;
 }
 
-// An icon at the shell. The shell's refusal is not the program's: the icon is kept, and the
-// layer asks again every few seconds for some minutes; the program adds it again when
-// "TaskbarCreated" comes.
-class NativeNotifyIconWin32 final : public NativeNotifyIcon {
-public:
-    NativeNotifyIconWin32(const NOTIFYICONDATA& data, Report report)
-        : m_shellId(ShellIdFor(data.hWnd, data.uID)) {
-        ListenToTheShell();
-        Reports()[m_shellId] = std::move(report);
-        Icons()[m_shellId] = this;
-        Tell(TrayWindow::Change::Add, data);
-    }
-    ~NativeNotifyIconWin32() override {
-        TrayWindow::Notify(TrayWindow::Change::Delete, {.id = m_shellId});
-        Reports().erase(m_shellId);
-        Icons().erase(m_shellId);
-    }
-
-    void Modify(const NOTIFYICONDATA& data) override { Tell(TrayWindow::Change::Modify, data); }
-    // The shell draws no menu for an icon: the right button's press is reported and the window
-    // opens the menu itself.
-    void SetMenu(HWND, const CMenu&) override {}
-
-    UINT ShellId() const { return m_shellId; }
-
-    // False while the shell still refuses and the time for asking has not run out.
-    bool Retry() {
-        if (!m_refusedSince)
-            return true;
-        const TrayWindow::Icon icon = Whole();
-        if (TrayWindow::Notify(TrayWindow::Change::Modify, icon) ||
-            TrayWindow::Notify(TrayWindow::Change::Add, icon) ||
-            Clock::now() - *m_refusedSince > kRetryFor)
-            m_refusedSince.reset();
-        return !m_refusedSince;
-    }
-
-    void Redraw() {
-        TrayWindow::Icon icon{.id = m_shellId, .bCallback = m_bCallback};
-        icon.hIcon = NativeIcons::OfSize(m_hIcon, TrayWindow::IconSize());
-        TrayWindow::Notify(TrayWindow::Change::Modify, icon);
-    }
-
-private:
-    void Tell(TrayWindow::Change change, const NOTIFYICONDATA& data) {
-        const NotifyIconFields fields = NamedFields(data);
-        m_bCallback = m_bCallback || fields.bCallback;
-        TrayWindow::Icon icon{.id = m_shellId, .bCallback = m_bCallback};
-        if (fields.icon) {
-            m_hIcon = *fields.icon;
-            icon.hIcon = NativeIcons::OfSize(m_hIcon, TrayWindow::IconSize());
-        }
-        if (fields.tip) {
-            m_tip = WideText::FromCp932(*fields.tip);
-            icon.tip = &m_tip;
-        }
-        if (fields.balloon) {
-            m_balloon = {WideText::FromCp932(fields.balloon->title),
-                         WideText::FromCp932(fields.balloon->text), fields.balloon->timeoutMs};
-            icon.balloon = &*m_balloon;
-        }
-        if (TrayWindow::Notify(change, icon) || m_refusedSince)
-            return;
-        m_refusedSince = Clock::now();
-        TrayWindow::SetRetrying(true);
-    }
-
-    // Everything the program has told of the icon, for a shell that may hold none of it.
-    TrayWindow::Icon Whole() const {
-        TrayWindow::Icon icon{.id = m_shellId, .bCallback = m_bCallback, .tip = &m_tip};
-        icon.hIcon = NativeIcons::OfSize(m_hIcon, TrayWindow::IconSize());
-        if (m_balloon)
-            icon.balloon = &*m_balloon;
-        return icon;
-    }
-
-    const UINT m_shellId;
-    bool m_bCallback = false;
-    HICON m_hIcon = nullptr;
-    std::wstring m_tip;
-    std::optional<TrayWindow::Icon::Balloon> m_balloon;
-    std::optional<Clock::time_point> m_refusedSince;
-};
-
 void RetryRefused() {
     bool done = true;
     for (auto& [id, icon] : Icons())
@@ -174,12 +81,73 @@ void RedrawAtNewSize() {
 
 } // namespace
 
+NativeNotifyIconWin32::NativeNotifyIconWin32(const NOTIFYICONDATA& data, Report report)
+    : m_shellId(ShellIdFor(data.hWnd, data.uID)) {
+    ListenToTheShell();
+    Reports()[m_shellId] = std::move(report);
+    Icons()[m_shellId] = this;
+    Tell(TrayWindow::Change::Add, data);
+}
+
+NativeNotifyIconWin32::~NativeNotifyIconWin32() {
+    TrayWindow::Notify(TrayWindow::Change::Delete, {.id = m_shellId});
+    Reports().erase(m_shellId);
+    Icons().erase(m_shellId);
+}
+
+void NativeNotifyIconWin32::Modify(const NOTIFYICONDATA& data) {
+    Tell(TrayWindow::Change::Modify, data);
+}
+
+bool NativeNotifyIconWin32::Retry() {
+    if (!m_refusedSince)
+        return true;
+    const TrayWindow::Icon icon = Whole();
+    if (TrayWindow::Notify(TrayWindow::Change::Modify, icon) ||
+        TrayWindow::Notify(TrayWindow::Change::Add, icon) ||
+        Clock::now() - *m_refusedSince > kRetryFor)
+        m_refusedSince.reset();
+    return !m_refusedSince;
+}
+
+void NativeNotifyIconWin32::Redraw() {
+    TrayWindow::Icon icon{.id = m_shellId, .bCallback = m_bCallback};
+    icon.hIcon = NativeIcons::OfSize(m_hIcon, TrayWindow::IconSize());
+    TrayWindow::Notify(TrayWindow::Change::Modify, icon);
+}
+
+void NativeNotifyIconWin32::Tell(TrayWindow::Change change, const NOTIFYICONDATA& data) {
+    const NotifyIconFields fields = NamedFields(data);
+    m_bCallback = m_bCallback || fields.bCallback;
+    TrayWindow::Icon icon{.id = m_shellId, .bCallback = m_bCallback};
+    if (fields.icon) {
+        m_hIcon = *fields.icon;
+        icon.hIcon = NativeIcons::OfSize(m_hIcon, TrayWindow::IconSize());
+    }
+    if (fields.tip) {
+        m_tip = WideText::FromCp932(*fields.tip);
+        icon.tip = &m_tip;
+    }
+    if (fields.balloon) {
+        m_balloon = {WideText::FromCp932(fields.balloon->title),
+                     WideText::FromCp932(fields.balloon->text), fields.balloon->timeoutMs};
+        icon.balloon = &*m_balloon;
+    }
+    if (TrayWindow::Notify(change, icon) || m_refusedSince)
+        return;
+    m_refusedSince = Clock::now();
+    TrayWindow::SetRetrying(true);
+}
+
+TrayWindow::Icon NativeNotifyIconWin32::Whole() const {
+    TrayWindow::Icon icon{.id = m_shellId, .bCallback = m_bCallback, .tip = &m_tip};
+    icon.hIcon = NativeIcons::OfSize(m_hIcon, TrayWindow::IconSize());
+    if (m_balloon)
+        icon.balloon = &*m_balloon;
+    return icon;
+}
+
 std::unique_ptr<NativeNotifyIcon> NativeNotifyIcon::Create(const NOTIFYICONDATA& data,
                                                            Report report) {
     return std::make_unique<NativeNotifyIconWin32>(data, std::move(report));
-}
-
-UINT ShellIconId(HWND hWnd, UINT uID) {
-    const auto* icon = static_cast<const NativeNotifyIconWin32*>(NotifyIcons::Find(hWnd, uID));
-    return icon ? icon->ShellId() : 0;
 }
