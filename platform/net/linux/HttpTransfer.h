@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/HttpSession.h"
 #include "platform/net/linux/FinalHeadWatch.h"
 #include "platform/net/NetBounds.h"
 #include "platform/net/linux/CurlLibrary.h"
@@ -28,12 +29,7 @@ public:
     // long as the resolver's own time-outs allow, and that time counts towards the open bound.
     bool Open(const std::string& url, const std::string& agent);
 
-    struct ReadResult {
-        std::size_t bytes = 0;
-        // False when the read ended early because the transfer failed, stalled, ran out of
-        // time or the thread was asked to stop.
-        bool clean = true;
-    };
+    using ReadResult = HttpSession::ReadResult;
     // Up to `size` body bytes into `buffer`; returns once they arrived or the body ended.
     ReadResult Read(char* buffer, std::size_t size);
 

@@ -1,12 +1,12 @@
 #include "platform/net/WinInet.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/net/HttpSession.h"
 #include "platform/net/NetCalls.h"
-#include "platform/net/linux/HttpTransfer.h"
 
 #include <memory>
 #include <new>
-#include <string>
+#include <utility>
 
 namespace {
 
@@ -18,16 +18,17 @@ public:
 
 class SessionHandle final : public InternetHandle {
 public:
-    explicit SessionHandle(std::string agent) : m_agent(std::move(agent)) {}
-    const std::string& Agent() const { return m_agent; }
+    explicit SessionHandle(std::unique_ptr<HttpSession> opened) : session(std::move(opened)) {}
 
-private:
-    std::string m_agent;
+    const std::unique_ptr<HttpSession> session;
 };
 
 class UrlHandle final : public InternetHandle {
 public:
-    HttpTransfer transfer;
+    explicit UrlHandle(std::unique_ptr<HttpSession::Transfer> opened)
+        : transfer(std::move(opened)) {}
+
+    const std::unique_ptr<HttpSession::Transfer> transfer;
 };
 
 template <typename Kind> Kind* As(HINTERNET handle) {
@@ -42,10 +43,13 @@ HINTERNET ToHandle(std::unique_ptr<InternetHandle> handle) {
 
 HINTERNET InternetOpen(const char* agent, DWORD /*accessType*/, const char* /*proxy*/,
                        const char* /*proxyBypass*/, DWORD /*flags*/) {
-    if (!NetCalls::SessionAllowed() || !HttpTransfer::LibraryReady())
+    if (!NetCalls::SessionAllowed())
         return nullptr;
     try {
-        return ToHandle(std::make_unique<SessionHandle>(agent ? agent : ""));
+        std::unique_ptr<HttpSession> session = HttpSession::Open(agent ? agent : "");
+        if (!session)
+            return nullptr;
+        return ToHandle(std::make_unique<SessionHandle>(std::move(session)));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -54,14 +58,14 @@ HINTERNET InternetOpen(const char* agent, DWORD /*accessType*/, const char* /*pr
 HINTERNET InternetOpenUrl(HINTERNET internet, const char* url, const char* /*headers*/,
                           DWORD /*headersLength*/, DWORD /*flags*/, DWORD_PTR /*context*/) {
     const SessionHandle* session = As<SessionHandle>(internet);
-    if (!session || !url)
+    if (!session || !url || !HttpSession::MayOpenUrl())
         return nullptr;
     NetCalls::OpeningUrl();
     try {
-        auto handle = std::make_unique<UrlHandle>();
-        if (!handle->transfer.Open(url, session->Agent()))
+        std::unique_ptr<HttpSession::Transfer> transfer = session->session->OpenUrl(url);
+        if (!transfer)
             return nullptr;
-        return ToHandle(std::move(handle));
+        return ToHandle(std::make_unique<UrlHandle>(std::move(transfer)));
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
     }
@@ -70,14 +74,18 @@ HINTERNET InternetOpenUrl(HINTERNET internet, const char* url, const char* /*hea
 BOOL InternetReadFile(HINTERNET file, void* buffer, DWORD bytesToRead, DWORD* bytesRead) {
     if (bytesRead)
         *bytesRead = 0;
-    UrlHandle* url = As<UrlHandle>(file);
+    const UrlHandle* url = As<UrlHandle>(file);
     if (!url || (!buffer && bytesToRead > 0))
         return FALSE;
-    const HttpTransfer::ReadResult result =
-        url->transfer.Read(static_cast<char*>(buffer), bytesToRead);
-    if (bytesRead)
-        *bytesRead = static_cast<DWORD>(result.bytes);
-    return result.clean ? TRUE : FALSE;
+    try {
+        const HttpSession::ReadResult result =
+            url->transfer->Read(static_cast<char*>(buffer), bytesToRead);
+        if (bytesRead)
+            *bytesRead = static_cast<DWORD>(result.bytes);
+        return result.clean ? TRUE : FALSE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
 }
 
 BOOL InternetCloseHandle(HINTERNET handle) {

@@ -1,6 +1,5 @@
-#include "platform/net/WinInet.h"
+#include "platform/net/HttpSession.h"
 
-#include "platform/core/Exceptions.h"
 #include "platform/core/ThreadStop.h"
 #include "platform/net/NetCalls.h"
 #include "platform/net/win32/InetApi.h"
@@ -13,7 +12,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -142,12 +140,6 @@ bool ReadInto(void* url, std::size_t wanted, Arrivals& arrivals) {
     return true;
 }
 
-// Every HINTERNET points at one of these, so that InternetCloseHandle can close either kind.
-class InternetHandle {
-public:
-    virtual ~InternetHandle() = default;
-};
-
 // A handle of the system's, closed once no call uses it any longer: a call given up on may
 // still be about to use it, and a closed handle's value may be given to a later one, whose
 // bytes the call would then take. A URL's handle keeps its session's open with it.
@@ -158,58 +150,43 @@ SharedHandle Share(void* handle, SharedHandle parent = nullptr) {
     return SharedHandle(handle, [parent](void* own) { InetApi::Close(own); });
 }
 
-class SystemHandle : public InternetHandle {
+class TransferWin32 final : public HttpSession::Transfer {
 public:
-    explicit SystemHandle(SharedHandle handle) : system(std::move(handle)) {}
+    explicit TransferWin32(SharedHandle system) : m_system(std::move(system)) {}
 
-    const SharedHandle system;
-};
-
-class SessionHandle final : public SystemHandle {
-public:
-    using SystemHandle::SystemHandle;
-};
-
-class UrlHandle final : public SystemHandle {
-public:
-    using SystemHandle::SystemHandle;
-    // A read given up on leaves the transfer at an unknown point.
-    bool broken = false;
-};
-
-template <typename Kind> Kind* As(HINTERNET handle) {
-    return dynamic_cast<Kind*>(static_cast<InternetHandle*>(handle));
-}
-
-} // namespace
-
-HINTERNET InternetOpen(const char* agent, DWORD /*accessType*/, const char* /*proxy*/,
-                       const char* /*proxyBypass*/, DWORD /*flags*/) {
-    if (!NetCalls::SessionAllowed())
-        return nullptr;
-    try {
-        void* session = InetApi::Open(agent ? agent : "");
-        if (!session)
-            return nullptr;
-        auto handle = std::make_unique<SessionHandle>(Share(session));
-        return handle.release();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
+    HttpSession::ReadResult Read(char* buffer, std::size_t size) override {
+        if (m_broken)
+            return {0, false};
+        const SharedHandle system = m_system;
+        auto arrivals = std::make_shared<Arrivals>();
+        const std::optional<bool> clean = RunBounded<bool>(
+            [system, arrivals, size](const std::atomic<bool>&) {
+                return ReadInto(system.get(), size, *arrivals);
+            },
+            [](bool) {}, Clock::now() + NetCalls::Bounds().read);
+        const std::string bytes = arrivals->Take();
+        if (!bytes.empty())
+            std::memcpy(buffer, bytes.data(), bytes.size());
+        m_broken = !clean;
+        return {bytes.size(), clean.value_or(false)};
     }
-}
 
-HINTERNET InternetOpenUrl(HINTERNET internet, const char* url, const char* /*headers*/,
-                          DWORD /*headersLength*/, DWORD /*flags*/, DWORD_PTR /*context*/) {
-    const SessionHandle* session = As<SessionHandle>(internet);
-    if (!session || !url || ThreadStop::Requested())
-        return nullptr;
-    NetCalls::OpeningUrl();
-    try {
+private:
+    const SharedHandle m_system;
+    // A read given up on leaves the transfer at an unknown point.
+    bool m_broken = false;
+};
+
+class HttpSessionWin32 final : public HttpSession {
+public:
+    explicit HttpSessionWin32(SharedHandle system) : m_system(std::move(system)) {}
+
+    std::unique_ptr<Transfer> OpenUrl(const std::string& url) override {
         const NetBounds bounds = NetCalls::Bounds();
         std::string target = url;
         std::string headers;
         ApplyConnectTo(target, headers);
-        const SharedHandle parent = session->system;
+        const SharedHandle parent = m_system;
         const ThreadStop::Flag stop = ThreadStop::OfThisThread();
         const std::optional<void*> opened = RunBounded<void*>(
             [parent, target, headers, bounds, stop](const std::atomic<bool>& givenUp) {
@@ -222,42 +199,23 @@ HINTERNET InternetOpenUrl(HINTERNET internet, const char* url, const char* /*hea
             [](void* late) { InetApi::Close(late); }, Clock::now() + bounds.open);
         if (!opened || !*opened)
             return nullptr;
-        auto handle = std::make_unique<UrlHandle>(Share(*opened, parent));
-        return handle.release();
-    } catch (const std::bad_alloc&) {
-        throw CMemoryException();
+        return std::make_unique<TransferWin32>(Share(*opened, parent));
     }
+
+private:
+    const SharedHandle m_system;
+};
+
+} // namespace
+
+std::unique_ptr<HttpSession> HttpSession::Open(const std::string& agent) {
+    void* session = InetApi::Open(agent);
+    if (!session)
+        return nullptr;
+    return std::make_unique<HttpSessionWin32>(Share(session));
 }
 
-BOOL InternetReadFile(HINTERNET file, void* buffer, DWORD bytesToRead, DWORD* bytesRead) {
-    if (bytesRead)
-        *bytesRead = 0;
-    UrlHandle* url = As<UrlHandle>(file);
-    if (!url || url->broken || (!buffer && bytesToRead > 0))
-        return FALSE;
-    try {
-        const SharedHandle system = url->system;
-        auto arrivals = std::make_shared<Arrivals>();
-        const std::optional<bool> clean = RunBounded<bool>(
-            [system, arrivals, bytesToRead](const std::atomic<bool>&) {
-                return ReadInto(system.get(), bytesToRead, *arrivals);
-            },
-            [](bool) {}, Clock::now() + NetCalls::Bounds().read);
-        const std::string bytes = arrivals->Take();
-        if (!bytes.empty())
-            std::memcpy(buffer, bytes.data(), bytes.size());
-        if (bytesRead)
-            *bytesRead = static_cast<DWORD>(bytes.size());
-        url->broken = !clean;
-        return clean.value_or(false) ? TRUE : FALSE;
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
-}
-
-BOOL InternetCloseHandle(HINTERNET handle) {
-    if (!handle)
-        return FALSE;
-    delete static_cast<InternetHandle*>(handle);
-    return TRUE;
+// The opening's thread is not even started on a thread asked to stop.
+bool HttpSession::MayOpenUrl() {
+    return !ThreadStop::Requested();
 }
