@@ -53,14 +53,12 @@ protected:
     std::vector<std::tuple<UINT, WPARAM, LPARAM>> m_posted;
 };
 
-TEST_F(ShellNotifyIconTest, AddModifyDeleteByWindowAndId) {
-    EXPECT_FALSE(Shell_NotifyIcon(NIM_MODIFY, &m_nid)); // none yet
+// The answers to add, modify and delete are the contract's; here, what Qt's icon shows.
+TEST_F(ShellNotifyIconTest, OnlyTheFieldsTheFlagsNameChange) {
     ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &m_nid));
     ASSERT_NE(Icon(), nullptr);
     EXPECT_EQ(Icon()->Native()->toolTip(), QStringLiteral("first tip"));
     EXPECT_FALSE(Icon()->Native()->icon().isNull());
-    EXPECT_FALSE(Shell_NotifyIcon(NIM_ADD, &m_nid)); // exists already
-    EXPECT_EQ(FindNotifyIcon(m_hWnd, 8), nullptr);
 
     std::strcpy(m_nid.szTip, "second tip");
     m_nid.uFlags = NIF_INFO; // the tooltip is not among the fields to change
@@ -71,11 +69,6 @@ TEST_F(ShellNotifyIconTest, AddModifyDeleteByWindowAndId) {
     m_nid.uFlags = NIF_TIP;
     EXPECT_TRUE(Shell_NotifyIcon(NIM_MODIFY, &m_nid));
     EXPECT_EQ(Icon()->Native()->toolTip(), QStringLiteral("second tip"));
-
-    EXPECT_TRUE(Shell_NotifyIcon(NIM_DELETE, &m_nid));
-    EXPECT_EQ(Icon(), nullptr);
-    EXPECT_FALSE(Shell_NotifyIcon(NIM_DELETE, &m_nid));
-    EXPECT_FALSE(Shell_NotifyIcon(NIM_MODIFY, &m_nid));
 }
 
 // A text that fills its field has no zero byte; the field's end bounds it.
@@ -83,17 +76,6 @@ TEST_F(ShellNotifyIconTest, AFullFieldEndsAtItsSize) {
     std::memset(m_nid.szTip, 'x', sizeof m_nid.szTip);
     ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &m_nid));
     EXPECT_EQ(Icon()->Native()->toolTip(), QString(127, QLatin1Char('x')));
-}
-
-TEST_F(ShellNotifyIconTest, PressesArePostedWithTheIdAndTheCode) {
-    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &m_nid));
-    Icon()->Native()->activated(QSystemTrayIcon::Context);
-    Icon()->Native()->messageClicked();
-    QCoreApplication::processEvents(); // a balloon click is told from the event loop
-    UiQueue::DispatchPostedMessages();
-    using Posted = std::tuple<UINT, WPARAM, LPARAM>;
-    EXPECT_EQ(m_posted, (std::vector<Posted>{{WM_ICON, 7, WM_RBUTTONDOWN},
-                                             {WM_ICON, 7, NIN_BALLOONUSERCLICK}}));
 }
 
 // On a tray whose host draws the menu, the window's menu goes with the icon and its items come
@@ -154,14 +136,6 @@ TEST_F(ShellNotifyIconTest, ABusIconAddedAgainIsTheOneDeleted) {
     UiQueue::DispatchPostedMessages();
     using Posted = std::tuple<UINT, WPARAM, LPARAM>;
     EXPECT_EQ(m_posted, (std::vector<Posted>{{WM_ICON, 7, WM_LBUTTONDOWN}}));
-}
-
-TEST_F(ShellNotifyIconTest, WithoutACallbackMessageNothingIsPosted) {
-    m_nid.uFlags = NIF_ICON | NIF_TIP;
-    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &m_nid));
-    Icon()->Native()->activated(QSystemTrayIcon::Trigger);
-    UiQueue::DispatchPostedMessages();
-    EXPECT_TRUE(m_posted.empty());
 }
 
 } // namespace

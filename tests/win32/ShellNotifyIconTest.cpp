@@ -1,11 +1,10 @@
-#include "ShellSide.h"
+#include "tests/win32/ShellIconId.h"
+#include "tests/win32/ShellSide.h"
 
 #include "platform/gui/CWnd.h"
 #include "platform/gui/Resources.h"
-#include "platform/gui/NotifyIcons.h"
 #include "platform/gui/ShellNotifyIcon.h"
 #include "platform/gui/WinUser.h"
-#include "platform/gui/win32/tray/NativeNotifyIcon.h"
 #include "platform/thread/Messages.h"
 #include "tests/support/seams/UiQueueLoop.h"
 #include "res/Resource.h"
@@ -39,13 +38,6 @@ const IconResource kIcon{1, kImages};
 
 using Delivered = std::tuple<UINT, WPARAM, LPARAM>;
 
-// The number the shell knows the icon of hWnd and uID by, beside the tray's window; 0 when
-// there is no such icon.
-UINT ShellIconId(HWND hWnd, UINT uID) {
-    const auto* icon = static_cast<const NativeNotifyIconWin32*>(NotifyIcons::Find(hWnd, uID));
-    return icon ? icon->ShellId() : 0;
-}
-
 class ShellNotifyIconTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,24 +65,7 @@ protected:
     std::vector<Delivered> m_delivered;
 };
 
-TEST_F(ShellNotifyIconTest, AddModifyDeleteAnswerAsTheShellKeepsTheIcon) {
-    EXPECT_EQ(Shell_NotifyIcon(NIM_MODIFY, &m_data), FALSE);
-    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
-    EXPECT_TRUE(ShellHolds());
-    EXPECT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), FALSE);
-
-    m_data.uFlags = NIF_TIP | NIF_INFO;
-    std::strcpy(m_data.szInfo, "GlobalIP:203.0.113.7\r\nLocalIP:192.0.2.10");
-    std::strcpy(m_data.szInfoTitle, "IP Address");
-    m_data.uTimeout = 1000;
-    EXPECT_EQ(Shell_NotifyIcon(NIM_MODIFY, &m_data), TRUE);
-
-    EXPECT_EQ(Shell_NotifyIcon(NIM_DELETE, &m_data), TRUE);
-    EXPECT_EQ(ShellIconId(m_hWnd, m_data.uID), 0u);
-    EXPECT_EQ(Shell_NotifyIcon(NIM_DELETE, &m_data), FALSE);
-    EXPECT_EQ(Shell_NotifyIcon(NIM_MODIFY, &m_data), FALSE);
-}
-
+// Deleted, the icon leaves the shell, under the number it had there.
 TEST_F(ShellNotifyIconTest, DeletedIconLeavesTheShell) {
     ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
     const UINT id = ShellIconId(m_hWnd, m_data.uID);
@@ -98,35 +73,17 @@ TEST_F(ShellNotifyIconTest, DeletedIconLeavesTheShell) {
     EXPECT_FALSE(ShellSide::HoldsIcon(id));
 }
 
-// Presses and balloon clicks reach the program's handle as the program's own message with the
-// icon's id; the shell's reports of mere moves do not.
-TEST_F(ShellNotifyIconTest, PressesReachTheProgramsWindow) {
-    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
-    const UINT id = ShellIconId(m_hWnd, m_data.uID);
-    constexpr UINT kMouseMove = 0x0200;
-    for (UINT code : {WM_LBUTTONDOWN, kMouseMove, WM_RBUTTONDOWN, NIN_BALLOONUSERCLICK})
-        ShellSide::SendIconEvent(id, code);
-    ShellSide::DispatchWaitingMessages();
-    UiQueue::RunUntil([this] { return m_delivered.size() >= 3; }, std::chrono::seconds(10));
-
-    const std::vector<Delivered> expected{
-        {kTrayMessage, 3, WM_LBUTTONDOWN},
-        {kTrayMessage, 3, WM_RBUTTONDOWN},
-        {kTrayMessage, 3, NIN_BALLOONUSERCLICK},
-    };
-    EXPECT_EQ(m_delivered, expected);
-}
-
 // The shell's reports of version 4 reach the program as the presses it handles: Enter or Space
 // on the icon as a left press, the menu key or Shift+F10 as a right one; the selection and the
-// menu that follow a mouse button's release add nothing to its press.
+// menu that follow a mouse button's release add nothing to its press, nor does a mere move.
 TEST_F(ShellNotifyIconTest, KeyboardAndReleasesReachTheProgramAsPresses) {
-    constexpr UINT kSelect = 0x400, kKeySelect = 0x401, kContextMenu = 0x007B;
+    constexpr UINT kSelect = 0x400, kKeySelect = 0x401, kContextMenu = 0x007B, kMouseMove = 0x200;
     struct Case {
         std::vector<UINT> reported;
         std::vector<LPARAM> delivered;
     };
     const Case cases[] = {
+        {{kMouseMove}, {}},
         {{kKeySelect}, {WM_LBUTTONDOWN}},
         {{kContextMenu}, {WM_RBUTTONDOWN}},
         {{WM_LBUTTONDOWN, kSelect}, {WM_LBUTTONDOWN}},
@@ -175,15 +132,6 @@ TEST_F(ShellNotifyIconTest, ARefusedAddIsAskedAgainUntilTheShellTakesIt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(ShellHolds());
-}
-
-TEST_F(ShellNotifyIconTest, IconWithoutCallbackReportsNothing) {
-    m_data.uFlags = NIF_ICON | NIF_TIP;
-    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
-    ShellSide::SendIconEvent(ShellIconId(m_hWnd, m_data.uID), WM_LBUTTONDOWN);
-    ShellSide::DispatchWaitingMessages();
-    UiQueue::DispatchPostedMessages();
-    EXPECT_TRUE(m_delivered.empty());
 }
 
 class CNotingWnd : public CWnd {

@@ -34,8 +34,8 @@ TEST_F(ClipboardContract, Cp932TextPastesAsTheSameCharacters) {
     EXPECT_TRUE(EmptyClipboard());
     // "取得失敗(異常)ソ～ｱ": ソ ends in the byte of a backslash, ～ is code page 932's full-width
     // tilde (not plain Shift_JIS's wave dash), ｱ a half-width katakana.
-    HGLOBAL block = TextBlock(
-        "\x8E\xE6\x93\xBE\x8E\xB8\x94\x73(\x88\xD9\x8F\xED)\x83\x5C\x81\x60\xB1");
+    HGLOBAL block =
+        TextBlock("\x8E\xE6\x93\xBE\x8E\xB8\x94\x73(\x88\xD9\x8F\xED)\x83\x5C\x81\x60\xB1");
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(SetClipboardData(CF_TEXT, block), block);
     EXPECT_TRUE(CloseClipboard());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/WinDef.h"
+
 #include <string>
 
 // Each system's side of the contract suites, which hold what both backends of an interface
@@ -12,5 +14,14 @@ bool Ready();
 std::string PastedText();
 // Text that another program placed on the clipboard, given as UTF-8.
 void CopyText(const std::string& utf8);
+
+// A tray host that shows icons; false when the machine has none.
+bool TrayReady();
+void TrayDone();
+// Whether the host holds the icon of hWnd and uID.
+bool TrayHolds(HWND hWnd, UINT uID);
+// The host reports `code` (WM_LBUTTONDOWN, WM_RBUTTONDOWN or NIN_BALLOONUSERCLICK) on the icon;
+// what the layer posts for it is in the window queue on return.
+void TrayReports(HWND hWnd, UINT uID, UINT code);
 
 } // namespace ContractDesktop
