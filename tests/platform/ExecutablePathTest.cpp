@@ -6,9 +6,11 @@
 
 namespace {
 
+#ifndef _WIN32 // Windows' form is checked in tests/win32/FileSaveTest.cpp.
 TEST(ExecutablePath, ComesFromTheSystem) {
     EXPECT_TRUE(GetExecutablePath().View().ends_with("/test_platform_files"));
 }
+#endif
 
 TEST(ExecutablePath, DirectoryPartKeepsItsSlash) {
     EXPECT_EQ(GetDirectoryPart("/opt/pironea/pironea").View(), "/opt/pironea/");

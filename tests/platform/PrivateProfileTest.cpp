@@ -42,12 +42,14 @@ TEST_P(IntegerReading, FollowsThePlatformRule) {
     EXPECT_EQ(Read("FRAME", "KEY"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, IntegerReading,
-                         ::testing::Values(IntegerCase{"1", 1}, IntegerCase{"2", 2},
-                                           IntegerCase{"-1", -1}, IntegerCase{"text", 0},
-                                           IntegerCase{"+5", 5}, IntegerCase{" 7 ", 7},
-                                           IntegerCase{"12abc", 12}, IntegerCase{"0x10", 0},
-                                           IntegerCase{"", 99}, IntegerCase{"  ", 99}));
+const IntegerCase integerCases[] = {{"1", 1},    {"2", 2},   {"-1", -1},    {"text", 0},
+                                    {"+5", 5},   {" 7 ", 7}, {"12abc", 12},
+#ifndef _WIN32 // Windows' own call reads it as hexadecimal.
+                                    {"0x10", 0},
+#endif
+                                    {"", 99},    {"  ", 99}};
+
+INSTANTIATE_TEST_SUITE_P(Values, IntegerReading, ::testing::ValuesIn(integerCases));
 
 TEST_F(PrivateProfile, MissingFileSectionOrKeyReadsAsDefault) {
     EXPECT_EQ(Read("FRAME", "KEY"), 99);
@@ -68,6 +70,7 @@ TEST_F(PrivateProfile, FirstWriteCreatesFileAndSection) {
     EXPECT_EQ(ReadBytes(m_file), "[FRAME]\r\nFIRSTHIDEWINDOW=1\r\n");
 }
 
+#ifndef _WIN32 // Windows' own call rewrites the whole file with CR LF ends.
 // Every byte outside the written value stays as it was, LF-only ends and comments included.
 TEST_F(PrivateProfile, WriteReplacesInPlaceAndAddsAtTheEndOfTheSection) {
     WriteBytes(m_file, "; mine\n[FRAME]\nA=1\nB=2\n\n[OTHER]\nA=7\n");
@@ -77,6 +80,7 @@ TEST_F(PrivateProfile, WriteReplacesInPlaceAndAddsAtTheEndOfTheSection) {
     EXPECT_EQ(ReadBytes(m_file),
               "; mine\n[FRAME]\nA=-3\nB=2\nC=50\r\n\n[OTHER]\nA=7\n[NEW]\r\nD=0\r\n");
 }
+#endif
 
 TEST_F(PrivateProfile, AddsAfterALastLineWithoutLineEnd) {
     WriteBytes(m_file, "[FRAME]\r\nA=1");
@@ -94,6 +98,7 @@ TEST_F(PrivateProfile, RefusesTextsThatWouldBreakTheLayout) {
     EXPECT_EQ(ReadBytes(m_file), "[FRAME]\r\nA=1\r\n");
 }
 
+#ifndef _WIN32 // Windows' own call reads the file itself, past the layer's fault seam.
 // A file that cannot be read is never replaced by one that lacks its content.
 TEST_F(PrivateProfile, UnreadableFileIsLeftAlone) {
     WriteBytes(m_file, "[FRAME]\r\nA=1\r\n");
@@ -102,6 +107,7 @@ TEST_F(PrivateProfile, UnreadableFileIsLeftAlone) {
     FileFault::Disarm();
     EXPECT_EQ(ReadBytes(m_file), "[FRAME]\r\nA=1\r\n");
 }
+#endif
 
 // A settings file past the size that is read, even a sparse one of gigabytes, reads as
 // missing at once and is never rewritten; one at that size is still read and written.
