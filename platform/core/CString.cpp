@@ -2,7 +2,6 @@
 
 #include "platform/core/Cp932.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/MemoryFault.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -74,7 +73,6 @@ void CString::Assign(std::string_view bytes) {
         return;
     }
     try {
-        MemoryFault::Allocating();
         m_bytes.assign(bytes);
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
@@ -85,7 +83,6 @@ bool CString::MakeUpper() {
     // A working copy, so that a text found ill-formed half-way is left as it was.
     std::string upper;
     try {
-        MemoryFault::Allocating();
         upper = m_bytes;
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
@@ -152,7 +149,6 @@ void CString::Format(const char* format, ...) {
     std::string formatted;
     if (length > 0) {
         try {
-            MemoryFault::Allocating();
             formatted.resize(static_cast<std::size_t>(length));
         } catch (const std::bad_alloc&) {
             va_end(args);
@@ -168,7 +164,6 @@ CString& CString::operator+=(const CString& tail) {
     if (!tail.IsEmpty()) {
         std::string joined;
         try {
-            MemoryFault::Allocating();
             joined.reserve(m_bytes.size() + tail.m_bytes.size());
         } catch (const std::bad_alloc&) {
             throw CMemoryException();

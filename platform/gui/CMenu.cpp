@@ -1,6 +1,5 @@
 #include "platform/gui/CMenu.h"
 
-#include "platform/core/MemoryFault.h"
 #include "platform/gui/Resources.h"
 #include "platform/thread/Messages.h"
 
@@ -11,7 +10,6 @@ BOOL CMenu::LoadMenu(UINT id) {
     if (!menu || !m_items.empty())
         return FALSE;
     try {
-        MemoryFault::Allocating();
         Assign(menu->items);
     } catch (const std::bad_alloc&) {
         DestroyMenu();

@@ -10,8 +10,7 @@ using HGLOBAL = GlobalBlock*;
 
 inline constexpr UINT GMEM_MOVEABLE = 0x0002;
 
-// A zeroed block of `bytes` bytes; null when memory runs out, also when the MemoryFault test
-// seam fails the allocation.
+// A zeroed block of `bytes` bytes; null when memory runs out.
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
 // The block's bytes, valid until the block is freed; null for a null handle.
 void* GlobalLock(HGLOBAL hMem);

@@ -1,6 +1,5 @@
 #include "platform/gui/NotifyIcons.h"
 
-#include "platform/core/MemoryFault.h"
 #include "platform/gui/NativeNotifyIcon.h"
 #include "platform/thread/Messages.h"
 
@@ -50,7 +49,6 @@ BOOL NotifyIcons::Add(const NOTIFYICONDATA& data) {
     if (EntryOf(key))
         return FALSE;
     // Made before it is kept: an icon that could not be kept is gone again at once.
-    MemoryFault::Allocating();
     auto native = NativeNotifyIcon::Create(data, [key](UINT code) { Report(key, code); });
     NotifyIcon& entry = Icons()[key];
     entry.native = std::move(native);

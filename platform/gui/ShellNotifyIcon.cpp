@@ -1,7 +1,6 @@
 #include "platform/gui/ShellNotifyIcon.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/core/MemoryFault.h"
 #include "platform/gui/NativeNotifyIcon.h"
 #include "platform/gui/NotifyIcons.h"
 
@@ -35,7 +34,6 @@ BOOL SetNotifyIconMenu(HWND hWnd, UINT uID, const CMenu& popup) {
     if (!icon)
         return FALSE;
     try {
-        MemoryFault::Allocating();
         icon->SetMenu(hWnd, popup);
     } catch (const CMemoryException&) {
         return FALSE;

@@ -1,7 +1,5 @@
 #include "platform/thread/ThreadState.h"
 
-#include "platform/core/MemoryFault.h"
-
 #include <atomic>
 #include <map>
 #include <new>
@@ -56,7 +54,6 @@ BOOL ThreadState::Post(const MSG& msg) {
         if (m_closed)
             return FALSE;
         try {
-            MemoryFault::Allocating();
             m_messages.push_back(msg);
         } catch (const std::bad_alloc&) {
             return FALSE; // no room in the queue: the message is not posted

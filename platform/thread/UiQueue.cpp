@@ -1,6 +1,5 @@
 #include "platform/thread/UiQueue.h"
 
-#include "platform/core/MemoryFault.h"
 #include "platform/thread/ThreadState.h"
 
 #include <algorithm>
@@ -162,7 +161,6 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!queue.windows.contains(hWnd))
             return FALSE;
         try {
-            MemoryFault::Allocating();
             queue.messages.push_back({hWnd, message, wParam, lParam});
         } catch (const std::bad_alloc&) {
             return FALSE; // no room in the queue: the message is not posted
@@ -184,7 +182,6 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse) {
             return 0;
         const std::chrono::milliseconds interval(uElapse);
         try {
-            MemoryFault::Allocating();
             queue.timers[{hWnd, nIDEvent}] = {interval, Clock::now() + interval};
         } catch (const std::bad_alloc&) {
             return 0;

@@ -1,5 +1,5 @@
 #include "platform/core/CString.h"
-#include "platform/core/MemoryFault.h"
+#include "tests/support/seams/MemoryFault.h"
 #include "platform/gui/CButton.h"
 #include "platform/gui/DDX.h"
 #include "platform/gui/DialogWindow.h"

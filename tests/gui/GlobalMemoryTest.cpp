@@ -1,4 +1,4 @@
-#include "platform/core/MemoryFault.h"
+#include "tests/support/seams/MemoryFault.h"
 #include "platform/gui/GlobalMemory.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,11 @@
 #include "platform/core/CString.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/core/MemoryFault.h"
+#include "tests/support/seams/MemoryFault.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -52,45 +54,49 @@ TEST(CString, FormatCopiesBytesUnchanged) {
     EXPECT_TRUE(text.IsEmpty());
 }
 
-TEST(CString, ArmedMemoryFaultFailsEveryNonEmptyAllocation) {
+// Texts of up to 15 bytes are kept inside the string and allocate nothing; these do not fit.
+constexpr const char* kLongText = "a text too long to be kept in place";
+constexpr const char* kOtherLongText = "another text too long to be kept in place";
+
+TEST(CString, ArmedMemoryFaultFailsEveryTextThatAllocates) {
     CString kept("kept");
     MemoryFault::Arm();
-    EXPECT_THROW(CString("x"), CMemoryException);
-    EXPECT_THROW(kept = "other", CMemoryException);
-    EXPECT_THROW(kept.Format("%d", 1), CMemoryException);
-    EXPECT_NO_THROW(CString(""));
+    EXPECT_THROW(CString{kLongText}, CMemoryException);
+    EXPECT_THROW(kept = kOtherLongText, CMemoryException);
+    EXPECT_THROW(kept.Format("%s", kLongText), CMemoryException);
+    EXPECT_NO_THROW(CString("short"));
     MemoryFault::Disarm();
     EXPECT_EQ(kept.View(), "kept");
 }
 
 TEST(CString, MemoryFaultCanFailOnlyTheNthAllocationFromNow) {
-    CString kept("kept");
+    CString kept(kLongText);
     const CString tail("+");
     MemoryFault::FailNthAllocation(3);
-    EXPECT_NO_THROW(CString("first"));
-    EXPECT_NO_THROW(CString(""));  // no allocation
-    EXPECT_NO_THROW(kept += tail); // the second
+    EXPECT_NO_THROW(CString{kOtherLongText}); // the first
+    EXPECT_NO_THROW(CString(""));             // no allocation
+    EXPECT_NO_THROW(kept += tail);            // the second
     EXPECT_TRUE(MemoryFault::NthAllocationPending());
-    EXPECT_THROW(kept.Format("%d", 3), CMemoryException);
+    EXPECT_THROW(kept.Format("%s", kOtherLongText), CMemoryException);
     EXPECT_FALSE(MemoryFault::NthAllocationPending());
-    EXPECT_NO_THROW(CString("fourth"));
-    EXPECT_EQ(kept.View(), "kept+");
+    EXPECT_NO_THROW(CString{kOtherLongText});
+    EXPECT_EQ(kept.View(), std::string(kLongText) + "+");
 }
 
 // The working copy is the one allocation of an upper-casing; when it cannot be had, the text
 // stays as it was and the platform's out-of-memory exception says why.
 TEST(CString, MakeUpperThatRunsOutOfMemoryThrowsAndLeavesTheText) {
-    CString text("address: \x82\x81");
+    CString text("the address is: \x82\x81");
     MemoryFault::FailNthAllocation(1);
     EXPECT_THROW(text.MakeUpper(), CMemoryException);
     EXPECT_FALSE(MemoryFault::NthAllocationPending());
-    EXPECT_EQ(text.View(), "address: \x82\x81");
+    EXPECT_EQ(text.View(), "the address is: \x82\x81");
 
     MemoryFault::FailNthAllocation(2);
     EXPECT_TRUE(text.MakeUpper());
     EXPECT_TRUE(MemoryFault::NthAllocationPending()); // one allocation only
     MemoryFault::Disarm();
-    EXPECT_EQ(text.View(), "ADDRESS: \x82\x60");
+    EXPECT_EQ(text.View(), "THE ADDRESS IS: \x82\x60");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/thread/CWinThread.h"
 
-#include "platform/core/MemoryFault.h"
+#include "tests/support/seams/MemoryFault.h"
 #include "tests/support/seams/ThreadStartFault.h"
 #include "platform/thread/UiQueue.h"
 
@@ -111,20 +111,37 @@ TEST(CWinThread, RunsPostedMessagesInOrderUntilQuitThenDeletesItself) {
 }
 
 // A post for which the thread's queue has no room is refused; the queue goes on as before.
+// The queue takes memory only as it grows, so the posts go on until one needs some; the thread
+// waits inside a message meanwhile, so that nothing but the posts allocates.
 TEST(CWinThread, APostThatRunsOutOfMemoryReturnsFalse) {
     Journal journal;
     auto* thread = new CJournalThread(journal);
     ASSERT_TRUE(thread->CreateThread(0, 0, nullptr));
     const DWORD id = thread->m_nThreadID;
-    EXPECT_TRUE(PostThreadMessage(id, WM_RECORD, 1, 0));
-    MemoryFault::FailNthAllocation(1);
-    EXPECT_FALSE(PostThreadMessage(id, WM_RECORD, 2, 0));
-    EXPECT_FALSE(MemoryFault::NthAllocationPending());
+    ASSERT_TRUE(PostThreadMessage(id, WM_BLOCK, 0, 0));
+    ASSERT_TRUE(journal.WaitFor("blocked"));
+    std::vector<std::string> records;
+    bool refused = false;
+    for (WPARAM i = 100; !refused && i < 1100; ++i) {
+        MemoryFault::FailNthAllocation(1);
+        const BOOL posted = PostThreadMessage(id, WM_RECORD, i, 0);
+        const bool allocationFailed = !MemoryFault::NthAllocationPending();
+        MemoryFault::Disarm();
+        EXPECT_EQ(posted, !allocationFailed) << i;
+        refused = !posted;
+        if (posted)
+            records.push_back("record " + std::to_string(i));
+    }
+    ASSERT_TRUE(refused);
     EXPECT_TRUE(PostThreadMessage(id, WM_RECORD, 3, 0));
+    journal.release.set_value();
+    ASSERT_TRUE(journal.WaitFor("posted"));
     EXPECT_TRUE(PostThreadMessage(id, WM_QUIT, 0, 0));
     ASSERT_TRUE(journal.WaitFor("deleted"));
-    EXPECT_EQ(journal.Events(),
-              (std::vector<std::string>{"init", "record 1", "record 3", "exit 0", "deleted"}));
+    std::vector<std::string> expected{"init", "blocked", "posted"};
+    expected.insert(expected.end(), records.begin(), records.end());
+    expected.insert(expected.end(), {"record 3", "record 1", "exit 0", "deleted"});
+    EXPECT_EQ(journal.Events(), expected);
 }
 
 TEST(CWinThread, EndsWithoutItsLoopWhenInitInstanceFails) {

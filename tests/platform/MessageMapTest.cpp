@@ -1,7 +1,7 @@
 #include "platform/thread/MessageMap.h"
 
 #include "platform/core/CString.h"
-#include "platform/core/MemoryFault.h"
+#include "tests/support/seams/MemoryFault.h"
 #include "platform/thread/CWinThread.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +103,8 @@ class CMadeByName : public CCmdTarget {
     DECLARE_DYNCREATE(CMadeByName)
 
 public:
-    CString m_strValue{"made"}; // fails to allocate while MemoryFault is armed
+    // Long enough to allocate: the second allocation of a creation.
+    CString m_strValue{"made by its class's name"};
 };
 
 IMPLEMENT_DYNCREATE(CMadeByName, CCmdTarget)
@@ -118,12 +119,18 @@ TEST(CRuntimeClass, CreatesDefaultConstructedObjectsOfItsClass) {
     auto* made = dynamic_cast<CMadeByName*>(object.get());
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetRuntimeClass(), runtimeClass);
-    EXPECT_EQ(made->m_strValue.View(), "made");
+    EXPECT_EQ(made->m_strValue.View(), "made by its class's name");
 }
 
 TEST(CRuntimeClass, GivesNullWhenTheObjectCannotBeMade) {
     MemoryFault::Arm();
     CObject* object = RUNTIME_CLASS(CMadeByName)->CreateObject();
+    MemoryFault::Disarm();
+    EXPECT_EQ(object, nullptr);
+    // The object is had, its text is not.
+    MemoryFault::FailNthAllocation(2);
+    object = RUNTIME_CLASS(CMadeByName)->CreateObject();
+    EXPECT_FALSE(MemoryFault::NthAllocationPending());
     MemoryFault::Disarm();
     EXPECT_EQ(object, nullptr);
     // A class without dynamic creation.

@@ -1,6 +1,6 @@
 #include "tests/support/seams/UiQueueLoop.h"
 
-#include "platform/core/MemoryFault.h"
+#include "tests/support/seams/MemoryFault.h"
 
 #include <gtest/gtest.h>
 
@@ -140,16 +140,32 @@ TEST_F(UiQueueTest, PostingAndSettingATimerWakeTheDispatchingLoop) {
 }
 
 // A post for which the queue has no room is refused, from any thread, and nothing of it is
-// delivered; the queue goes on as before.
+// delivered; the queue goes on as before. The queue takes memory only as it grows, so the
+// posts go on until one needs some.
 TEST_F(UiQueueTest, APostThatRunsOutOfMemoryReturnsFalse) {
     HWND a = Window("a");
     EXPECT_TRUE(PostMessage(a, WM_NOTE, 1, 0));
-    MemoryFault::FailNthAllocation(1);
-    std::thread([&] { EXPECT_FALSE(PostMessage(a, WM_NOTE, 2, 0)); }).join();
-    EXPECT_FALSE(MemoryFault::NthAllocationPending());
+    std::vector<std::string> expected{"a note 1"};
+    bool refused = false;
+    for (WPARAM i = 100; !refused && i < 1100; ++i) {
+        BOOL posted = FALSE;
+        bool allocationFailed = false;
+        std::thread([&] {
+            MemoryFault::FailNthAllocation(1);
+            posted = PostMessage(a, WM_NOTE, i, 0);
+            allocationFailed = !MemoryFault::NthAllocationPending();
+            MemoryFault::Disarm();
+        }).join();
+        EXPECT_EQ(posted, !allocationFailed) << i;
+        refused = !posted;
+        if (posted)
+            expected.push_back("a note " + std::to_string(i));
+    }
+    ASSERT_TRUE(refused);
     EXPECT_TRUE(PostMessage(a, WM_NOTE, 3, 0));
+    expected.push_back("a note 3");
     UiQueue::DispatchPostedMessages();
-    EXPECT_EQ(m_log, (std::vector<std::string>{"a note 1", "a note 3"}));
+    EXPECT_EQ(m_log, expected);
 }
 
 // A loop that cannot be woken for want of memory still finds the message at its next round:

@@ -1,6 +1,6 @@
 #include "probe/CIPAddress.h"
 
-#include "platform/core/MemoryFault.h"
+#include "tests/support/seams/MemoryFault.h"
 #include "tests/support/seams/NetTestSeams.h"
 #include "probe/ProbeResult.h"
 #include "tests/support/CheckHosts.h"

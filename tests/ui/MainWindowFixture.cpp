@@ -1,6 +1,6 @@
 #include "tests/ui/MainWindowFixture.h"
 
-#include "platform/core/MemoryFault.h"
+#include "tests/support/seams/MemoryFault.h"
 #include "tests/support/seams/ExecutablePathOverride.h"
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/linux/tray/TrayHosts.h"

@@ -1,6 +1,6 @@
 #include "worker/CGetIPAddressThread.h"
 
-#include "platform/core/MemoryFault.h"
+#include "tests/support/seams/MemoryFault.h"
 #include "tests/support/CheckHosts.h"
 #include "tests/support/seams/NetTestSeams.h"
 #include "tests/support/seams/UiQueueLoop.h"

@@ -1,13 +1,11 @@
 #include "platform/gui/GlobalMemory.h"
 
-#include "platform/core/MemoryFault.h"
 #include "platform/gui/linux/desktop/GlobalBlock.h"
 
 #include <new>
 
 HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
     try {
-        MemoryFault::Allocating();
         return new GlobalBlock{std::vector<char>(bytes)};
     } catch (const std::bad_alloc&) {
         return nullptr;

@@ -1,6 +1,5 @@
 #include "platform/gui/linux/dialog/ControlText.h"
 
-#include "platform/core/MemoryFault.h"
 #include "platform/gui/FrontEdit.h"
 #include "platform/gui/linux/QtText.h"
 
@@ -97,7 +96,6 @@ bool EditInPlace(QWidget& widget, std::string_view cp932) {
 } // namespace
 
 void ControlText::Set(QWidget& widget, std::string_view cp932) {
-    MemoryFault::Allocating();
     if (EditInPlace(widget, cp932))
         return;
     const bool multiLine = qobject_cast<QPlainTextEdit*>(&widget) != nullptr;
@@ -112,7 +110,6 @@ void ControlText::Set(QWidget& widget, std::string_view cp932) {
 }
 
 std::string ControlText::Get(const QWidget& widget) {
-    MemoryFault::Allocating();
     const QVariant bytes = widget.property(kBytesProperty);
     // A read-only history of thousands of lines is never converted back just to be compared.
     if (bytes.isValid() && !UserCanEdit(widget))

@@ -1,9 +1,6 @@
 #include "platform/gui/GlobalMemory.h"
 
-#include "platform/core/MemoryFault.h"
 #include "platform/gui/win32/desktop/DesktopApi.h"
-
-#include <new>
 
 namespace {
 
@@ -14,11 +11,6 @@ void* Block(HGLOBAL hMem) {
 } // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
-    try {
-        MemoryFault::Allocating();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
     return reinterpret_cast<HGLOBAL>(DesktopApi::GlobalAlloc(flags, bytes));
 }
 

@@ -1,6 +1,5 @@
 #include "platform/gui/win32/dialog/DialogWindow.h"
 
-#include "platform/core/MemoryFault.h"
 #include "platform/gui/FrontEdit.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/win32/WideText.h"
@@ -75,7 +74,6 @@ BOOL DialogWindowWin32::SetDlgItemText(int id, std::string_view cp932) {
     if (!HasControl(id))
         return FALSE;
     try {
-        MemoryFault::Allocating();
         std::wstring shown = WideText::FromCp932(cp932);
         Remember(id, cp932, shown);
         if (EditInPlace(id, shown))
@@ -89,7 +87,6 @@ BOOL DialogWindowWin32::SetDlgItemText(int id, std::string_view cp932) {
 std::string DialogWindowWin32::GetDlgItemText(int id) const {
     if (!HasControl(id))
         return {};
-    MemoryFault::Allocating();
     return Read(id, DialogApi::ItemText(m_window, id));
 }
 
@@ -104,7 +101,6 @@ UINT DialogWindowWin32::IsDlgButtonChecked(int id) const {
 
 void DialogWindowWin32::SetWindowText(std::string_view cp932) {
     try {
-        MemoryFault::Allocating();
         std::wstring shown = WideText::FromCp932(cp932);
         Remember(kTitle, cp932, shown);
         DialogApi::SetText(m_window, shown);
@@ -113,7 +109,6 @@ void DialogWindowWin32::SetWindowText(std::string_view cp932) {
 }
 
 std::string DialogWindowWin32::GetWindowText() const {
-    MemoryFault::Allocating();
     return Read(kTitle, DialogApi::Text(m_window));
 }
 

@@ -1,0 +1,102 @@
+#include "tests/support/seams/MemoryFault.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#ifndef _WIN32
+#include <cstring>
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+// Plain atomics, which nothing destroys: a stopped worker may still allocate while the process
+// exits.
+std::atomic<bool> g_armed{false};
+// The allocations to come up to and including the one that fails; 0: none is chosen.
+std::atomic<int> g_countdown{0};
+
+bool FaultActive() {
+    return g_armed.load(std::memory_order_relaxed) ||
+           g_countdown.load(std::memory_order_relaxed) > 0;
+}
+
+#ifdef _WIN32
+bool MadeByToolkit(const void*) {
+    return false;
+}
+#else
+bool MadeByToolkit(const void* caller) {
+    Dl_info info{};
+    return dladdr(caller, &info) != 0 && info.dli_fname &&
+           std::strstr(info.dli_fname, "libQt6") != nullptr;
+}
+#endif
+
+// Counts this allocation; true when it is the chosen one.
+bool TakeCountdown() {
+    int left = g_countdown.load(std::memory_order_relaxed);
+    while (left > 0 && !g_countdown.compare_exchange_weak(left, left - 1))
+        ;
+    return left == 1;
+}
+
+bool ShallFail(const void* caller) {
+    if (!FaultActive() || MadeByToolkit(caller))
+        return false;
+    return g_armed.load(std::memory_order_relaxed) || TakeCountdown();
+}
+
+void* Allocate(std::size_t bytes, const void* caller) {
+    if (ShallFail(caller))
+        throw std::bad_alloc();
+    void* block = std::malloc(bytes ? bytes : 1);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+} // namespace
+
+void MemoryFault::Arm() {
+    g_armed.store(true);
+}
+
+void MemoryFault::FailNthAllocation(int n) {
+    g_countdown.store(n > 0 ? n : 0);
+}
+
+void MemoryFault::Disarm() {
+    g_armed.store(false);
+    g_countdown.store(0);
+}
+
+bool MemoryFault::NthAllocationPending() {
+    return g_countdown.load() > 0;
+}
+
+// The replaceable allocation functions of the whole test executable, its libraries included.
+void* operator new(std::size_t bytes) {
+    return Allocate(bytes, __builtin_return_address(0));
+}
+
+void* operator new[](std::size_t bytes) {
+    return Allocate(bytes, __builtin_return_address(0));
+}
+
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
