@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -216,13 +217,14 @@ TEST_F(ProbeTest, ExceptionWhileOpeningKeepsTheURLOfTheAttempt) {
 }
 
 // Memory runs out at one allocation of a probe, each in turn until the probe needs no more.
-// While the URL or the page is copied: PROBE_EXCEPTION with the address untouched. In the parse
-// (the page's copy, the upper-cased working copy, the address cut out): PROBE_PARSE_FAILED with the
-// address emptied.
+// While the session is made: PROBE_NO_SESSION; while the URL is opened or copied or the page
+// copied: PROBE_EXCEPTION; while the page is read, nothing is read, as from an empty page:
+// PROBE_OK; each with the address untouched. In the parse (the page's copy, the
+// upper-cased working copy): PROBE_PARSE_FAILED with the address emptied. The address cut out
+// is short enough to need no memory of its own.
 TEST_F(ProbeTest, AnAllocationThatFailsAnywhereEndsWithTheCodeOfItsStep) {
     com.Serve(Response::Page(kPage));
-    int exceptions = 0;
-    int parseFailures = 0;
+    std::map<int, int> results;
     for (int n = 1;; ++n) {
         SCOPED_TRACE("allocation " + std::to_string(n));
         CIPAddress probe;
@@ -236,29 +238,39 @@ TEST_F(ProbeTest, AnAllocationThatFailsAnywhereEndsWithTheCodeOfItsStep) {
             EXPECT_EQ(std::string(text.View()), "203.0.113.7");
             break;
         }
-        if (result == PROBE_EXCEPTION) {
-            ++exceptions;
-            EXPECT_EQ(std::string(text.View()), kEarlierText);
-        } else {
-            ++parseFailures;
-            EXPECT_EQ(result, PROBE_PARSE_FAILED);
+        ++results[result];
+        if (result == PROBE_PARSE_FAILED) {
             EXPECT_EQ(std::string(text.View()), "");
             EXPECT_EQ(std::string(probe.GetSourceURL().View()), kURL1);
+        } else {
+            EXPECT_TRUE(result == PROBE_NO_SESSION || result == PROBE_EXCEPTION ||
+                        result == PROBE_OK)
+                << result;
+            EXPECT_EQ(std::string(text.View()), kEarlierText);
         }
-        ASSERT_LT(n, 100);
+        ASSERT_LT(n, 1000);
     }
-    EXPECT_GE(exceptions, 2);    // the URL, the page
-    EXPECT_GE(parseFailures, 3); // the page's copy, the working copy, the address
+    EXPECT_GE(results[PROBE_NO_SESSION], 1);
+    EXPECT_GE(results[PROBE_OK], 1);
+    EXPECT_GE(results[PROBE_EXCEPTION], 2);    // the URL, the page
+    EXPECT_GE(results[PROBE_PARSE_FAILED], 2); // the page's copy, the working copy
 }
 
+// The first allocation after the session's is the URL's copy.
 TEST_F(ProbeTest, ExceptionWhileCopyingTheURLKeepsTheEarlierURL) {
-    CIPAddress probe;
-    MemoryFault::Arm();
-    const int result = probe.GetGlobalAddress(address);
-    MemoryFault::Disarm();
+    int result = PROBE_NO_SESSION;
+    for (int n = 1; result == PROBE_NO_SESSION; ++n) {
+        CIPAddress probe;
+        MemoryFault::FailNthAllocation(n);
+        result = probe.GetGlobalAddress(address);
+        MemoryFault::Disarm();
+        if (result != PROBE_NO_SESSION) {
+            EXPECT_EQ(std::string(probe.GetSourceURL().View()), "");
+        }
+        ASSERT_LT(n, 1000);
+    }
     EXPECT_EQ(result, PROBE_EXCEPTION);
     EXPECT_EQ(Address(), kEarlierText);
-    EXPECT_EQ(std::string(probe.GetSourceURL().View()), "");
 }
 
 } // namespace

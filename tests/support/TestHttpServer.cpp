@@ -1,5 +1,6 @@
 #include "tests/support/TestHttpServer.h"
 
+#include "tests/support/HelperThreads.h"
 #include "tests/support/LoopbackSocket.h"
 
 #include <algorithm>
@@ -93,6 +94,7 @@ long TestHttpServer::ConnectionsMadeBeforeNow(std::chrono::milliseconds timeout)
 }
 
 void TestHttpServer::AcceptLoop() {
+    MarkHelperThread();
     while (m_stop.WaitReady(m_listenSocket, false)) {
         const Socket client = Accept(m_listenSocket);
         if (client == kNoSocket)
@@ -121,6 +123,7 @@ void TestHttpServer::JoinDoneHandlers() {
 }
 
 void TestHttpServer::Handle(Socket client, Response response, bool& bDone) {
+    MarkHelperThread();
     Request request;
     if (ReadRequest(client, request)) {
         Responder responder;

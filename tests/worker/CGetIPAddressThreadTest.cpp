@@ -369,8 +369,10 @@ TEST_F(WorkerTest, EachRequestNamesTheWindowToReportToAndNullRunsTheCycleSilentl
 TEST_F(WorkerTest, ACycleThatThrowsPostsNothingAndTheNextRunsNormally) {
     ASSERT_TRUE(Cycle().bReport);
     m_pWorker->m_bObserveCycles = true;
-    // The first allocation is the request's place in the worker's queue; the cycle's first
-    // string cannot be made. The worker allocates nothing before the request arrives.
+    // The cycle's first allocations are its probe's list of URLs, texts too long to be kept in
+    // place; the request's place in the worker's queue may take one before them. Either way
+    // the second fails inside the cycle. The worker allocates nothing before the request
+    // arrives.
     MemoryFault::FailNthAllocation(2);
     Request(m_hWnd);
     const std::vector<Observation> observed = m_observations.WaitFor(1);

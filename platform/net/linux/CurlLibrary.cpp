@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <memory>
-#include <new>
 
 static_assert(LIBCURL_VERSION_NUM >= CurlLibrary::kMinimumVersion,
               "the headers must declare every option the transfer sets");
@@ -52,8 +51,9 @@ const CurlLibrary* CurlLibrary::Load(const char* name) {
     void* library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (!library || !RecentEnough(library))
         return nullptr;
-    auto curl = std::unique_ptr<CurlLibrary>(new (std::nothrow) CurlLibrary{});
-    if (!curl || !ResolveAll(library, *curl))
+    // Out of memory it throws, so that Get's static is left unset and a later call loads again.
+    auto curl = std::make_unique<CurlLibrary>();
+    if (!ResolveAll(library, *curl))
         return nullptr;
     decltype(&::curl_global_init) globalInit = nullptr;
     if (!Resolve(library, "curl_global_init", globalInit) ||

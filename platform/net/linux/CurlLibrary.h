@@ -34,7 +34,8 @@ struct CurlLibrary {
     static constexpr unsigned kMinimumVersion = 0x075700;
 
     // The library "libcurl.so.4", loaded and set up once for the process; null when it is
-    // missing, lacks a function, is older than kMinimumVersion, or cannot be set up.
+    // missing, lacks a function, is older than kMinimumVersion, or cannot be set up. Throws
+    // std::bad_alloc when memory runs out, and then loads again at the next call.
     static const CurlLibrary* Get();
 
     // What Get does, for the library file `name` (a name the loader searches for, or a path),

@@ -1,5 +1,7 @@
 #include "tests/support/seams/MemoryFault.h"
 
+#include "tests/support/HelperThreads.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -43,7 +45,7 @@ bool TakeCountdown() {
 }
 
 bool ShallFail(const void* caller) {
-    if (!FaultActive() || MadeByToolkit(caller))
+    if (!FaultActive() || test_support::OnHelperThread() || MadeByToolkit(caller))
         return false;
     return g_armed.load(std::memory_order_relaxed) || TakeCountdown();
 }
