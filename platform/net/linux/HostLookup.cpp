@@ -29,9 +29,9 @@ std::optional<HostAndPort> HostAndPortOf(const CurlLibrary& curl, const std::str
         char* text = nullptr;
         if (curl.url_get(parsed.get(), which, &text, flags) != CURLUE_OK || !text)
             return std::nullopt;
-        std::string copy(text);
-        curl.free(text);
-        return copy;
+        // Freed also when the copy runs out of memory.
+        const std::unique_ptr<char, decltype(curl.free)> owned(text, curl.free);
+        return std::string(text);
     };
     auto host = part(CURLUPART_HOST, 0);
     auto port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
