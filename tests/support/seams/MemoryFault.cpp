@@ -29,10 +29,43 @@ bool MadeByToolkit(const void*) {
     return false;
 }
 #else
+// Qt's libraries and its plugins.
 bool MadeByToolkit(const void* caller) {
     Dl_info info{};
     return dladdr(caller, &info) != 0 && info.dli_fname &&
-           std::strstr(info.dli_fname, "libQt6") != nullptr;
+           (std::strstr(info.dli_fname, "libQt6") || std::strstr(info.dli_fname, "/qt6/plugins/"));
+}
+#endif
+
+#ifdef __SANITIZE_THREAD__
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+
+// ThreadSanitizer leaves Qt's uninstrumented libraries alone by who calls malloc and free,
+// which is now this file: their blocks are kept out of its sight here, as they were before.
+void* Malloc(std::size_t bytes, const void* caller) {
+    if (!MadeByToolkit(caller))
+        return std::malloc(bytes);
+    __tsan_ignore_thread_begin();
+    void* block = std::malloc(bytes);
+    __tsan_ignore_thread_end();
+    return block;
+}
+
+void Free(void* block, const void* caller) {
+    if (!MadeByToolkit(caller))
+        return std::free(block);
+    __tsan_ignore_thread_begin();
+    std::free(block);
+    __tsan_ignore_thread_end();
+}
+#else
+void* Malloc(std::size_t bytes, const void*) {
+    return std::malloc(bytes);
+}
+
+void Free(void* block, const void*) {
+    std::free(block);
 }
 #endif
 
@@ -53,7 +86,7 @@ bool ShallFail(const void* caller) {
 void* Allocate(std::size_t bytes, const void* caller) {
     if (ShallFail(caller))
         throw std::bad_alloc();
-    void* block = std::malloc(bytes ? bytes : 1);
+    void* block = Malloc(bytes ? bytes : 1, caller);
     if (!block)
         throw std::bad_alloc();
     return block;
@@ -88,17 +121,17 @@ void* operator new[](std::size_t bytes) {
 }
 
 void operator delete(void* block) noexcept {
-    std::free(block);
+    Free(block, __builtin_return_address(0));
 }
 
 void operator delete[](void* block) noexcept {
-    std::free(block);
+    Free(block, __builtin_return_address(0));
 }
 
 void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
+    Free(block, __builtin_return_address(0));
 }
 
 void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
+    Free(block, __builtin_return_address(0));
 }
