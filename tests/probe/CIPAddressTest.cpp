@@ -219,9 +219,9 @@ TEST_F(ProbeTest, ExceptionWhileOpeningKeepsTheURLOfTheAttempt) {
 // Memory runs out at one allocation of a probe, each in turn until the probe needs no more.
 // While the session is made: PROBE_NO_SESSION; while the URL is opened or copied or the page
 // copied: PROBE_EXCEPTION; while the page is read, nothing is read, as from an empty page:
-// PROBE_OK; each with the address untouched. In the parse (the page's copy, the
-// upper-cased working copy): PROBE_PARSE_FAILED with the address emptied. The address cut out
-// is short enough to need no memory of its own.
+// PROBE_OK; each with the address untouched (a fault that leaves no mark ends as without one). In
+// the parse (the page's copy, the upper-cased working copy): PROBE_PARSE_FAILED with the address
+// emptied. The address cut out is short enough to need no memory of its own.
 TEST_F(ProbeTest, AnAllocationThatFailsAnywhereEndsWithTheCodeOfItsStep) {
     com.Serve(Response::Page(kPage));
     std::map<int, int> results;
@@ -239,13 +239,14 @@ TEST_F(ProbeTest, AnAllocationThatFailsAnywhereEndsWithTheCodeOfItsStep) {
             break;
         }
         ++results[result];
-        if (result == PROBE_PARSE_FAILED) {
+        if (result == PROBE_OK) {
+            // Nothing read; or, where the fault left no mark, the address itself.
+            EXPECT_TRUE(text.View() == kEarlierText || text.View() == "203.0.113.7") << text.View();
+        } else if (result == PROBE_PARSE_FAILED) {
             EXPECT_EQ(std::string(text.View()), "");
             EXPECT_EQ(std::string(probe.GetSourceURL().View()), kURL1);
         } else {
-            EXPECT_TRUE(result == PROBE_NO_SESSION || result == PROBE_EXCEPTION ||
-                        result == PROBE_OK)
-                << result;
+            EXPECT_TRUE(result == PROBE_NO_SESSION || result == PROBE_EXCEPTION) << result;
             EXPECT_EQ(std::string(text.View()), kEarlierText);
         }
         ASSERT_LT(n, 1000);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <new>
 #include <thread>
 
 namespace {
@@ -25,22 +26,30 @@ template <typename Result> struct Call {
     std::mutex mutex;
     std::condition_variable finished;
     std::optional<Result> result;
+    bool outOfMemory = false;
     std::atomic<bool> givenUp = false;
 };
 
 // WinInet's calls block and cannot be told to stop, so each runs on a thread of its own while
 // the caller waits until `deadline`, looking at its stop flag as it goes. Empty when the caller
 // gave up; the call then ends on WinInet's own time-outs, starts nothing new once `givenUp`
-// holds, and `discard` drops its result.
+// holds, and `discard` drops its result. Memory that runs out in the call throws
+// std::bad_alloc to the caller, not on the call's own thread, where it would end the process.
 template <typename Result, typename Work, typename Discard>
 std::optional<Result> RunBounded(Work work, Discard discard, Clock::time_point deadline) {
     auto call = std::make_shared<Call<Result>>();
     try {
         std::thread([call, work = std::move(work), discard = std::move(discard)] {
-            Result result = work(call->givenUp);
+            std::optional<Result> result;
+            try {
+                result = work(call->givenUp);
+            } catch (const std::bad_alloc&) {
+            }
             std::lock_guard lock(call->mutex);
-            if (call->givenUp)
-                discard(result);
+            if (!result)
+                call->outOfMemory = true;
+            else if (call->givenUp)
+                discard(*result);
             else
                 call->result = std::move(result);
             call->finished.notify_all();
@@ -50,7 +59,7 @@ std::optional<Result> RunBounded(Work work, Discard discard, Clock::time_point d
     }
     std::unique_lock lock(call->mutex);
     bool stopping = false;
-    while (!call->result) {
+    while (!call->result && !call->outOfMemory) {
         const Clock::time_point now = Clock::now();
         // A stop still lets through what has arrived: the call gets one more interval.
         if (!stopping && ThreadStop::Requested()) {
@@ -63,6 +72,8 @@ std::optional<Result> RunBounded(Work work, Discard discard, Clock::time_point d
         }
         call->finished.wait_until(lock, std::min(deadline, now + kStopPollInterval));
     }
+    if (call->outOfMemory)
+        throw std::bad_alloc();
     return std::move(call->result);
 }
 
@@ -159,6 +170,7 @@ public:
             return {0, false};
         const SharedHandle system = m_system;
         auto arrivals = std::make_shared<Arrivals>();
+        m_broken = true; // until the read comes back: memory may run out in it
         const std::optional<bool> clean = RunBounded<bool>(
             [system, arrivals, size](const std::atomic<bool>&) {
                 return ReadInto(system.get(), size, *arrivals);
