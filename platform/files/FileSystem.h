@@ -28,26 +28,24 @@ int ReadFileBytes(const char* path, std::string& bytes, std::size_t maxBytes);
 // (TemporaryNames.h), reaches the disk, and only then takes the target's name; on Windows a
 // target that another program holds for a moment is tried again for about a second.
 // Otherwise (another link, an attribute, a folder that takes no new file, an owner that cannot
-// be given back) the file is written in place behind a journal: Linux first keeps the bytes it
-// overwrites past the file's end, with room reserved for all of it, and cutting the file to
-// the new length drops them; Windows first writes the new content whole to `<path>.redo`.
-// Either way a failure at any point leaves the old content whole (on Linux in place, when even
-// writing the kept bytes back fails, once RemoveStaleTemporaries has run), and a stop at any
-// point leaves the old or the new content once RemoveStaleTemporaries has run. Where Windows
+// be given back) the file is written in place behind a journal that it holds itself, past its
+// end (OverwriteJournal.h), on both systems. Either way a failure at any point leaves the old
+// content whole (in place, when even putting it back fails, once RemoveStaleTemporaries has
+// run), and a stop or a power cut at any point leaves the old or the new content once
+// RemoveStaleTemporaries has run. True only once the new content is on the disk. Where Windows
 // has removed the target already and the new content cannot take its name, the save fails and
-// that content becomes the journal, or at worst stays under its temporary name: either way
-// never removed.
+// that content is kept as `<path>.redo` for the next start, or at worst stays under its
+// temporary name: either way never removed.
 // A target or directory that grants write access to nobody counts as read-only, even for the
 // superuser: a read-only target fails, a read-only directory is written in place. Only
 // regular files are replaced.
 bool ReplaceFileContent(const char* path, std::string_view bytes);
 
 // What a save of `path` that its process did not finish left, such as at a crash, settled
-// before the file is read: an overwrite in place is rolled back (Linux) or finished from its
-// journal, which also puts back a target that is gone (Windows); and the temporary files of
-// the saves and copies of `path` that no process still writes go, on Windows only while `path`
-// exists, for without it one may hold its only copy. Files that merely look like temporaries
-// stay.
+// before the file is read: an overwrite in place is undone, and on Windows a save's only copy
+// takes the place of a target that is gone; the temporary files of the saves and copies of
+// `path` that no process still writes go, on Windows only while `path` exists, for without it
+// one may hold its only copy. Files that merely look like temporaries stay.
 void RemoveStaleTemporaries(const char* path);
 
 // Keeps a copy of the file at `path` beside it, under the first free name of `<path>.1` to

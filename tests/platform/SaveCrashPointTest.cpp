@@ -190,7 +190,11 @@ protected:
             }
         };
         expect(saved == oldBytes || saved == newBytes, "the file is neither old nor new");
-        if (!outcome.stopped)
+        // Only the last step, which makes the committed content durable, may fail with the new
+        // content in place: the save is then not known to be on the disk.
+        if (!outcome.stopped && !outcome.saved && saved == newBytes)
+            m_failedAfterCommitAt = step;
+        else if (!outcome.stopped)
             expect(saved == (outcome.saved ? newBytes : oldBytes),
                    outcome.saved ? "a save reported done left the old file"
                                  : "a failed save changed the file");
@@ -210,6 +214,8 @@ protected:
         expect(EntryCount(f.dir.Root()) == files, "a temporary file is left");
         return torn;
     }
+
+    int m_failedAfterCommitAt = 0;
 };
 
 TEST_P(SaveCrashPoint, LeavesTheOldOrTheNewFileWhole) {
@@ -228,6 +234,9 @@ TEST_P(SaveCrashPoint, LeavesTheOldOrTheNewFileWhole) {
         ASSERT_LT(step, 1000) << "the save never completes";
     }
     EXPECT_GT(stops, 0);
+    if (m_failedAfterCommitAt != 0) {
+        EXPECT_EQ(m_failedAfterCommitAt, stops) << "a failed save changed the file";
+    }
     std::cout << "[ figures  ] " << CaseName(GetParam()) << ": " << stops << " stop points, "
               << torn << " torn\n";
 }

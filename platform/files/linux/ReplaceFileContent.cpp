@@ -1,9 +1,10 @@
 #include "platform/files/FileSystem.h"
 
 #include "platform/files/MemoryFailure.h"
+#include "platform/files/OverwriteJournal.h"
+#include "platform/files/SystemJournalFile.h"
 #include "platform/files/linux/Directories.h"
 #include "platform/files/linux/DiskSteps.h"
-#include "platform/files/linux/RollbackJournal.h"
 #include "platform/files/linux/Temporaries.h"
 
 #include <cerrno>
@@ -108,17 +109,31 @@ bool WriteAndRename(FileDescriptor& file, const std::string& temp, const std::st
         DiskSteps::Unlink(temp.c_str());
         return false;
     }
-    // The rename itself reaches the disk with the directory; a failure here loses nothing.
-    SyncDirectory(directory);
-    return file.Close();
+    // The new content is in place, but saved only once the rename reaches the disk with the
+    // directory.
+    const bool durable = SyncDirectory(directory);
+    return file.Close() && durable;
+}
+
+// A regular file open for reading and writing. Nothing else is opened so: opening a device
+// may do something of its own, and a terminal may become the process's.
+FileDescriptor OpenRegularForUpdate(const std::string& target) {
+    struct stat named, opened;
+    if (::lstat(target.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+        return FileDescriptor();
+    FileDescriptor file(
+        ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    if (file.IsOpen() && (::fstat(file.Get(), &opened) != 0 || opened.st_dev != named.st_dev ||
+                          opened.st_ino != named.st_ino))
+        return FileDescriptor();
+    return file;
 }
 
 // The file stays the same file, with every name, owner and attribute it has.
 bool WriteInPlace(const std::string& target, std::string_view bytes) {
-    FileDescriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat status;
-    return file.IsOpen() && ::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode) &&
-           OverwriteWithJournal(file.Get(), status.st_size, bytes) && file.Close();
+    FileDescriptor file = OpenRegularForUpdate(target);
+    SystemJournalFile journal(file.Get());
+    return file.IsOpen() && OverwriteWithJournal(journal, bytes) && file.Close();
 }
 
 bool Replace(const char* path, std::string_view bytes) {
@@ -149,7 +164,10 @@ void SettleStaleSaves(const char* path) {
     std::string target;
     if (!path || !*path || !ResolveTarget(path, target))
         return;
-    RollBackInterruptedOverwrite(target);
+    FileDescriptor file = OpenRegularForUpdate(target);
+    SystemJournalFile journal(file.Get());
+    if (file.IsOpen())
+        RollBackInterruptedOverwrite(journal);
     RemoveAbandonedTemporaries(target);
 }
 

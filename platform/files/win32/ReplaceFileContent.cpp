@@ -1,6 +1,8 @@
 #include "platform/files/FileSystem.h"
 
 #include "platform/files/MemoryFailure.h"
+#include "platform/files/OverwriteJournal.h"
+#include "platform/files/SystemJournalFile.h"
 #include "platform/core/win32/WindowsApi.h"
 #include "platform/files/win32/Temporaries.h"
 #include "platform/files/win32/WidePath.h"
@@ -16,7 +18,7 @@
 namespace {
 
 constexpr DWORD kNotRegular = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
-constexpr int kWrite = _O_WRONLY | _O_BINARY | _O_NOINHERIT;
+constexpr int kUpdate = _O_RDWR | _O_BINARY | _O_NOINHERIT;
 
 // A renamed file is the same file only when it has one name and is no link: ReplaceFileW
 // gives the new file the old one's attributes, security, creation time and streams, but not
@@ -42,66 +44,27 @@ bool Flush(const FileDescriptor& file) {
     return FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(file.Get())));
 }
 
-// Room for `size` bytes before the first byte is overwritten, so that a full disk leaves the
-// old content whole. A file system that cannot reserve room is written all the same.
-bool Reserve(int fd, std::size_t size) {
-    FILE_ALLOCATION_INFO allocation{};
-    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
-    const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
-    return SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation) ||
-           GetLastError() != ERROR_DISK_FULL;
-}
-
-// The file stays the same file, with every name and attribute it has. The old content is
-// overwritten first and cut to the new length after, so a fault never leaves it empty.
-bool Overwrite(const std::wstring& target, std::string_view bytes) {
-    FileDescriptor file(::_wopen(target.c_str(), kWrite));
-    struct _stat64 status;
-    return file.IsOpen() && ::_fstat64(file.Get(), &status) == 0 &&
-           (status.st_mode & _S_IFMT) == _S_IFREG &&
-           (static_cast<std::size_t>(status.st_size) >= bytes.size() ||
-            Reserve(file.Get(), bytes.size())) &&
-           file.WriteAll(bytes) &&
-           ::_chsize_s(file.Get(), static_cast<long long>(bytes.size())) == 0 && Flush(file) &&
-           file.Close();
-}
-
-// The new content of an overwrite in place, whole on the disk before the target's first byte
-// changes: a stop part-way leaves it for the next start, which finishes the overwrite.
+// The new content of a save whose only copy could not take the target's name, for the next
+// start to move into place.
 std::wstring JournalName(const std::wstring& target) {
     return target + L".redo";
 }
 
-// There only once whole: written under a name of its own first.
-bool WriteJournal(const std::wstring& target, std::string_view bytes) {
-    const std::wstring journal = JournalName(target);
-    const std::wstring temp = journal + L".tmp";
-    DeleteFileW(temp.c_str());
-    FileDescriptor file = CreateHeldFile(temp);
-    const bool done = file.IsOpen() && file.WriteAll(bytes) && Flush(file) && file.Close() &&
-                      MoveFileExW(temp.c_str(), journal.c_str(),
-                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!done) {
-        file.Close();
-        DeleteFileW(temp.c_str());
-    }
-    return done;
+// A regular file open for reading and writing.
+FileDescriptor OpenRegularForUpdate(const std::wstring& target) {
+    FileDescriptor file(::_wopen(target.c_str(), kUpdate));
+    struct _stat64 status;
+    if (file.IsOpen() &&
+        (::_fstat64(file.Get(), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG))
+        return FileDescriptor();
+    return file;
 }
 
-// Without a journal (a folder that takes no new file) the overwrite goes ahead all the same; an
-// older journal never outlives it.
+// The file stays the same file, with every name and attribute it has.
 bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
-    const std::wstring journal = JournalName(target);
-    const bool journaled = WriteJournal(target, bytes);
-    if (!journaled)
-        DeleteFileW(journal.c_str());
-    if (Overwrite(target, bytes)) {
-        DeleteFileW(journal.c_str());
-        return true;
-    }
-    // A target that went meanwhile is created by the journal's move.
-    return journaled && GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES &&
-           MoveFileExW(journal.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    FileDescriptor file = OpenRegularForUpdate(target);
+    SystemJournalFile journal(file.Get());
+    return file.IsOpen() && OverwriteWithJournal(journal, bytes) && file.Close();
 }
 
 // Another program holding the target for a moment (an antivirus scanner, the search indexer,
@@ -179,25 +142,28 @@ bool Replace(const char* path, std::string_view bytes) {
     return true;
 }
 
-// Before the log is read: an overwrite in place that stopped part-way is finished.
-void FinishOverwrite(const char* path, const std::wstring& target) {
+// Before the log is read: an overwrite in place that stopped part-way is undone, and a save's
+// only copy takes the place of a target that is gone. Nothing else of that name is taken.
+void FinishOverwrite(const std::wstring& target) {
     const std::wstring journal = JournalName(target);
     if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        MoveFileExW(journal.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+        const DWORD attributes = GetFileAttributesW(journal.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES &&
+            !(attributes & (kNotRegular | FILE_ATTRIBUTE_REPARSE_POINT)))
+            MoveFileExW(journal.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
         return;
     }
-    // The journal holds what a save wrote, and the program bounds what it saves.
-    std::string bytes;
-    if (ReadFileBytes((std::string(path) + ".redo").c_str(), bytes, SIZE_MAX) == 0 &&
-        Overwrite(target, bytes))
-        DeleteFileW(journal.c_str());
+    FileDescriptor file = OpenRegularForUpdate(target);
+    SystemJournalFile overwrite(file.Get());
+    if (file.IsOpen())
+        RollBackInterruptedOverwrite(overwrite);
 }
 
 void SettleStaleSaves(const char* path) {
     if (!path || !*path)
         return;
     const std::wstring target = WidePath(path);
-    FinishOverwrite(path, target);
+    FinishOverwrite(target);
     RemoveAbandonedTemporaries(target);
 }
 
