@@ -208,15 +208,20 @@ bool Settle(JournalFile& file) {
             return found == keptHash ? RollBack(file, *layout) : CutTo(file, layout->oldSize);
         }
     }
-    Mark mark;
-    if (size >= kMarkSize && file.ReadAt(mark.data(), mark.size(), size - kMarkSize) &&
-        IsMarkOrTornMark(mark, size - kMarkSize))
-        return CutTo(file, size - kMarkSize);
+    // Every file the program saves ends in a line end, or is empty.
     char last = '\n';
     if (size == 0 || !file.ReadAt(&last, 1, size - 1) || last == '\n')
         return size == 0 || last == '\n';
     std::optional<Size> markAt;
-    return FindMark(file, size, markAt) && (!markAt || CutTo(file, *markAt));
+    if (!FindMark(file, size, markAt))
+        return false;
+    if (markAt)
+        return CutTo(file, *markAt);
+    Mark mark;
+    if (size >= kMarkSize && file.ReadAt(mark.data(), mark.size(), size - kMarkSize) &&
+        IsMarkOrTornMark(mark, size - kMarkSize))
+        return CutTo(file, size - kMarkSize);
+    return true;
 }
 
 // Another save of the file ends within moments; a lock that is held longer is someone else's.
