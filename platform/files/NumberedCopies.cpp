@@ -45,7 +45,7 @@ bool AlreadyKept(const std::string& path) {
         if (!copy.IsOpen())
             continue;
         FileDescriptor file = OpenForReading(path.c_str());
-        if (file.IsOpen() && SameBytes(file, copy))
+        if (file.IsOpen() && !IsSameFile(file, copy) && SameBytes(file, copy))
             return true;
     }
     return false;

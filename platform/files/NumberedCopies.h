@@ -15,9 +15,12 @@
 // otherwise. Both may throw std::bad_alloc.
 bool WriteNumberedCopy(const char* path);
 FileDescriptor OpenKeptCopy(const std::string& name);
+// True when both are open on one file, as two of its hard links are.
+bool IsSameFile(const FileDescriptor& a, const FileDescriptor& b);
 
 // True when one of `<path>.1` to `<path>.999` holds the bytes of the file at `path`: a log
-// kept at an earlier start is not kept again.
+// kept at an earlier start is not kept again. A link to the file itself keeps nothing: it
+// changes with the file.
 bool AlreadyKept(const std::string& path);
 
 enum class Naming { Named, Taken, Failed };

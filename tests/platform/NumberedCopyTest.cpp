@@ -72,6 +72,15 @@ TEST_F(NumberedCopy, TheSameBytesAreKeptOnce) {
     EXPECT_EQ(EntryCount(m_dir.Root()), 2u);
 }
 
+// A numbered name that is the log itself under a second link holds whatever the log holds
+// next: the log is still copied.
+TEST_F(NumberedCopy, ALinkToTheFileItselfIsNoCopy) {
+    WriteBytes(m_file, m_content);
+    ASSERT_EQ(::link(m_file.c_str(), Copy(1).c_str()), 0);
+    ASSERT_TRUE(KeepNumberedCopy(m_file.c_str()));
+    EXPECT_EQ(ReadBytes(Copy(2)), m_content);
+}
+
 // A POSIX access ACL as the system stores it in its extended attribute: root may read and
 // write, nobody and the group may read, others nothing.
 std::string AclLettingNobodyRead() {

@@ -87,3 +87,9 @@ FileDescriptor OpenKeptCopy(const std::string& name) {
         file.Close();
     return file;
 }
+
+bool IsSameFile(const FileDescriptor& a, const FileDescriptor& b) {
+    struct stat statusA, statusB;
+    return ::fstat(a.Get(), &statusA) == 0 && ::fstat(b.Get(), &statusB) == 0 &&
+           statusA.st_dev == statusB.st_dev && statusA.st_ino == statusB.st_ino;
+}

@@ -62,3 +62,14 @@ FileDescriptor OpenKeptCopy(const std::string& name) {
         return FileDescriptor();
     return OpenForReading(name.c_str());
 }
+
+bool IsSameFile(const FileDescriptor& a, const FileDescriptor& b) {
+    BY_HANDLE_FILE_INFORMATION infoA, infoB;
+    return GetFileInformationByHandle(reinterpret_cast<HANDLE>(::_get_osfhandle(a.Get())),
+                                      &infoA) &&
+           GetFileInformationByHandle(reinterpret_cast<HANDLE>(::_get_osfhandle(b.Get())),
+                                      &infoB) &&
+           infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
+           infoA.nFileIndexHigh == infoB.nFileIndexHigh &&
+           infoA.nFileIndexLow == infoB.nFileIndexLow;
+}
