@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 // What start-up meets in a log before it reads it, on both systems: what a power cut left of
@@ -51,6 +52,10 @@ const Input kInputs[] = {
     {"AFooterNamingTheLargestSizes", kLog + FooterNaming(~0ull, ~0ull),
      kLog + FooterNaming(~0ull, ~0ull)},
 };
+
+void PrintTo(const Input& input, std::ostream* out) {
+    *out << input.name;
+}
 
 class StartUpInputs : public FileFixture, public ::testing::WithParamInterface<Input> {};
 
