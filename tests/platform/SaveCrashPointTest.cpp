@@ -1,18 +1,12 @@
 #include "tests/support/seams/FileFault.h"
 #include "platform/files/FileSystem.h"
-#include "platform/files/PrivateProfile.h"
-#include "tests/support/Processes.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/SaveRoutes.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <iostream>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <sys/xattr.h>
-#include <unistd.h>
 
 // Every save route stopped at every step that changes the disk, as a crash would stop it (also
 // inside writes cut into pieces), and failed at every step with a full disk and with an I/O
@@ -20,72 +14,6 @@
 // byte: the old content or the new, whole, and the old content whenever the save reported a
 // failure.
 namespace {
-
-std::string Lines(const char* word, int count) {
-    std::string text;
-    for (int i = count; i > 0; --i)
-        text += "2026/01/01 00:00:00 :" + std::string(word) + std::to_string(i) + "\r\n";
-    return text;
-}
-
-// More than one piece of every copy the save makes.
-const std::string kOld = Lines("old", 3000);
-const std::string kLonger = "2026/01/02 00:00:00 :new\r\n" + kOld;
-const std::string kShorter = "2026/01/02 00:00:00 :new\r\n" + Lines("old", 10);
-
-constexpr char kSettingsBefore[] =
-    "[FRAME]\r\nFIRSTHIDEWINDOW=0\r\nALPHAFLG=0\r\nALPHAVALUE=50\r\nHIDEWINDOWBYONMOUSE=0\r\n";
-constexpr char kSettingsAfter[] =
-    "[FRAME]\r\nFIRSTHIDEWINDOW=0\r\nALPHAFLG=0\r\nALPHAVALUE=180\r\nHIDEWINDOWBYONMOUSE=0\r\n";
-
-struct Folder {
-    TempDir dir;
-    std::string log = dir.Path("iplogfile.txt");
-    std::string other = dir.Path("other-name.txt");
-    std::string settings = dir.Path("appini.ini");
-};
-
-enum class Kind { Log, LogWithCopy, Settings };
-
-struct Route {
-    const char* name;
-    Kind kind;
-    bool asNobody;            // the save runs as another user than the file's owner
-    void (*prepare)(Folder&); // after the old content is laid out
-};
-
-void Nothing(Folder&) {}
-void SecondName(Folder& f) {
-    ASSERT_EQ(::link(f.log.c_str(), f.other.c_str()), 0);
-}
-void Attribute(Folder& f) {
-    ASSERT_EQ(::setxattr(f.log.c_str(), "user.pironea", "kept", 4, 0), 0);
-}
-void LockedFolder(Folder& f) {
-    ASSERT_EQ(::chmod(f.dir.Root().c_str(), 0555), 0);
-}
-void OwnedByNobody(Folder& f) {
-    ASSERT_EQ(::chown(f.log.c_str(), kNobody, kNoGroup), 0);
-}
-// Root's file that nobody may write, in a folder that nobody may write: a new file would be
-// nobody's, so the save is in place.
-void WritableByNobody(Folder& f) {
-    ASSERT_EQ(::chmod(f.log.c_str(), 0666), 0);
-    ASSERT_EQ(::chmod(f.dir.Root().c_str(), 0777), 0);
-}
-
-const Route kRoutes[] = {
-    {"Rename", Kind::Log, false, Nothing},
-    {"InPlaceHardLink", Kind::Log, false, SecondName},
-    {"InPlaceAttribute", Kind::Log, false, Attribute},
-    {"InPlaceLockedFolder", Kind::Log, false, LockedFolder},
-    {"InPlaceAnotherUsersFile", Kind::Log, true, WritableByNobody},
-    {"RenameAnotherUsersFileByRoot", Kind::Log, false, OwnedByNobody},
-    {"NumberedCopyThenRename", Kind::LogWithCopy, false, Nothing},
-    {"NumberedCopyThenInPlace", Kind::LogWithCopy, false, LockedFolder},
-    {"Settings", Kind::Settings, false, Nothing},
-    {"SettingsLockedFolder", Kind::Settings, false, LockedFolder},
-};
 
 struct Case {
     const Route* route;
@@ -115,61 +43,9 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << CaseName(c);
 }
 
-bool Save(const Folder& f, const Case& c) {
-    switch (c.route->kind) {
-    case Kind::Log:
-        return ReplaceFileContent(f.log.c_str(), *c.content);
-    case Kind::LogWithCopy:
-        return KeepNumberedCopy(f.log.c_str()) && ReplaceFileContent(f.log.c_str(), *c.content);
-    case Kind::Settings:
-        return WritePrivateProfileStringA("FRAME", "ALPHAVALUE", "180", f.settings.c_str());
-    }
-    return false;
-}
-
-// How a save child ended.
-struct Outcome {
-    bool stopped = false; // ended at the step, as a crash
-    bool reached = false; // the step was taken: the save had not completed before it
-    bool saved = false;   // the save reported success
-};
-
-Outcome SaveInChild(const Folder& f, const Case& c, int step) {
-    pid_t child = ::fork();
-    if (child == 0) {
-        if (c.route->asNobody &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(99);
-        FileFault::FaultAtStep(step, c.fault);
-        if (c.partWay)
-            FileFault::SplitWrites(16 * 1024);
-        bool saved = Save(f, c);
-        bool reached = FileFault::StepsTaken() >= step;
-        ::_exit((reached ? 2 : 0) + (saved ? 1 : 0));
-    }
-    int status = 0;
-    Outcome outcome;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) == 99) {
-        ADD_FAILURE() << "the save child failed to run";
-        return outcome;
-    }
-    int code = WEXITSTATUS(status);
-    outcome.stopped = code == FileFault::kStoppedStatus;
-    outcome.reached = outcome.stopped || code >= 2;
-    outcome.saved = !outcome.stopped && code % 2 == 1;
-    return outcome;
-}
-
 class SaveCrashPoint : public ::testing::TestWithParam<Case> {
 protected:
     void TearDown() override { FileFault::Disarm(); }
-
-    void LayOut(Folder& f) {
-        WriteBytes(f.log, kOld);
-        WriteBytes(f.settings, kSettingsBefore);
-        GetParam().route->prepare(f);
-    }
 
     // The program's start: what a stopped save left is undone, then the files are read.
     // Returns the number of files found torn.
@@ -225,8 +101,9 @@ TEST_P(SaveCrashPoint, LeavesTheOldOrTheNewFileWhole) {
     int torn = 0;
     for (int step = 1;; ++step) {
         Folder f;
-        ASSERT_NO_FATAL_FAILURE(LayOut(f));
-        Outcome outcome = SaveInChild(f, GetParam(), step);
+        ASSERT_NO_FATAL_FAILURE(LayOut(f, *GetParam().route, kOld));
+        const Case& c = GetParam();
+        Outcome outcome = SaveInChild(f, *c.route, *c.content, step, c.fault, c.partWay);
         if (!outcome.reached)
             break;
         ++stops;

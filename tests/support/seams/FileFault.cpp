@@ -16,6 +16,7 @@ std::atomic<std::size_t> g_writePiece{kUnlimited};
 std::atomic<int> g_stepsTaken{0};
 std::atomic<int> g_faultStep{0}; // 0 while disarmed
 std::atomic<FileFault::StepFault> g_stepFault{FileFault::StepFault::Stop};
+std::atomic<FileFault::WriteWatcher> g_writeWatcher{nullptr};
 
 bool Allow(std::atomic<std::size_t>& budget, std::size_t& count) {
     std::size_t left = budget.load();
@@ -58,6 +59,15 @@ void FileFault::Disarm() {
     g_writePiece.store(kUnlimited);
     g_faultStep.store(0);
     g_stepsTaken.store(0);
+}
+
+void FileFault::WatchWrites(WriteWatcher watcher) {
+    g_writeWatcher.store(watcher);
+}
+
+void FileFault::Wrote(int fd, const void* bytes, std::size_t written) {
+    if (WriteWatcher watcher = g_writeWatcher.load())
+        watcher(fd, bytes, written);
 }
 
 bool FileFault::AllowRead(std::size_t& count) {

@@ -27,6 +27,12 @@ inline constexpr int kStoppedStatus = 86;
 
 void Disarm();
 
+// Told of each write that moved bytes, after it, until set back to nullptr: a trace of the
+// save's calls listens here, for the descriptor's writes go through the unit both systems share.
+using WriteWatcher = void (*)(int fd, const void* bytes, std::size_t written);
+void WatchWrites(WriteWatcher watcher);
+void Wrote(int fd, const void* bytes, std::size_t written);
+
 // For the reads and writes: shortens `count` to what may still move; false when
 // nothing may, that is when the call is to fail.
 bool AllowRead(std::size_t& count);

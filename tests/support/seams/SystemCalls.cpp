@@ -22,5 +22,8 @@ ssize_t SystemCalls::Write(int fd, const void* bytes, unsigned int count) {
     }
     if (!FileFault::AllowStep())
         return -1;
-    return ::write(fd, bytes, static_cast<unsigned int>(allowed));
+    const ssize_t written = ::write(fd, bytes, static_cast<unsigned int>(allowed));
+    if (written > 0)
+        FileFault::Wrote(fd, bytes, static_cast<std::size_t>(written));
+    return written;
 }
