@@ -26,7 +26,8 @@ int CAppFiles::SetupFiles() {
     if (!FileExists(m_pszProfileName))
         WriteDefaultSettings();
     m_strLogPath = directory + kLogFile;
-    // A save cut short by a crash leaves its temporary file, which nothing else removes.
+    // A save cut short by a crash leaves its temporary file, which nothing else removes; the
+    // log's are looked at again as it is loaded.
     RemoveStaleTemporaries(m_pszProfileName);
     RemoveStaleTemporaries(m_strLogPath.GetString());
     if (!CanWriteFile(m_pszProfileName) || !CanWriteFile(m_strLogPath.GetString()))

@@ -124,6 +124,8 @@ void CChangeHistory::AppendHistoryLine(const CString& global, const CString& loc
 
 BOOL CChangeHistory::LoadHistory(CString& text) {
     text.Empty();
+    // What a save cut short left goes first; what could not go may be read as lines.
+    const bool settled = RemoveStaleTemporaries(m_strLogPath.GetString());
     CStdioFile file;
     CFileException error;
     if (!file.Open(m_strLogPath.GetString(), &error)) {
@@ -137,7 +139,7 @@ BOOL CChangeHistory::LoadHistory(CString& text) {
     file.Close();
     text = CString(taken.text);
     m_nHistoryLines += taken.count;
-    m_bKeepLogBeforeSave = taken.linesLeft;
+    m_bKeepLogBeforeSave = taken.linesLeft || !settled;
     return TRUE;
 }
 

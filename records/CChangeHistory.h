@@ -28,7 +28,8 @@ public:
     // MAX_HISTORY_LINES the oldest line goes. Control bytes in the texts are recorded as
     // spaces, so a report can never split or forge a line.
     void AppendHistoryLine(const CString& global, const CString& local);
-    // Fills `text` from the log file, counting each line taken, bytes as the file holds them.
+    // Settles what a save cut short left in the log file, then fills `text` from it, counting
+    // each line taken, bytes as the file holds them.
     // FALSE when the file cannot be opened. A read fault part-way keeps the lines before it
     // and still returns TRUE, so they are shown and counted. Lines are cut to
     // MAX_LOG_LINE_BYTES, and no more than MAX_LOG_READ_BYTES of the file are read.
@@ -36,7 +37,8 @@ public:
     // Replaces the log file's content with `text`; the file keeps its owner, links and
     // attributes, and its old content when this fails. When the last load left lines of the log
     // out of the history (a read fault, an existing log that could not be opened, a line past
-    // the reads or the read limit, a line cut to its first bytes), the whole log is first kept
+    // the reads or the read limit, a line cut to its first bytes, a save cut short that could
+    // not be undone), the whole log is first kept
     // as "<log>.1" (or the next free number), once; FALSE, with the log untouched, while that
     // copy cannot be made.
     BOOL SaveHistory(const CString& text);

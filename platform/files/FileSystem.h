@@ -45,8 +45,11 @@ bool ReplaceFileContent(const char* path, std::string_view bytes);
 // before the file is read: an overwrite in place is undone, and on Windows a save's only copy
 // takes the place of a target that is gone; the temporary files of the saves and copies of
 // `path` that no process still writes go, on Windows only while `path` exists, for without it
-// one may hold its only copy. Files that merely look like temporaries stay.
-void RemoveStaleTemporaries(const char* path);
+// one may hold its only copy. Files that merely look like temporaries stay. False when an
+// overwrite of `path` may be left unfinished, such as while another holds its journal or the
+// disk fails: the file may then hold the journal past its content, which a reader would take
+// for more of it.
+bool RemoveStaleTemporaries(const char* path);
 
 // Keeps a copy of the file at `path` beside it, under the first free name of `<path>.1` to
 // `<path>.999`: no existing name is ever taken over. A file that a numbered copy already holds

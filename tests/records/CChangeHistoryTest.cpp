@@ -15,6 +15,7 @@
 #include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -433,6 +434,49 @@ TEST_F(ChangeHistory, LogNotOpenedAtStartIsKeptWholeBeforeTheFirstSave) {
     EXPECT_EQ(CountLines(Log()), 1);
 }
 #endif
+
+// A start that meets an overwrite cut short while another process holds the log's journal
+// cannot undo it, and reads the journal as lines: the log, journal and all, is kept whole
+// before the first save replaces it.
+TEST_F(ChangeHistory, OverwriteThatCannotBeUndoneIsKeptWholeBeforeTheFirstSave) {
+    WriteBytes(m_log, LogLines(1, 20));
+    // A second name makes the save write in place.
+    ASSERT_EQ(::link(m_log.c_str(), m_dir.Path("second name").c_str()), 0);
+    pid_t saver = ::fork();
+    if (saver == 0) {
+        // The eighth step writes the new content, once the journal is on the disk.
+        FileFault::FaultAtStep(8, FileFault::StepFault::Stop);
+        ReplaceFileContent(m_log.c_str(), LogLines(1, 40));
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(saver, nullptr, 0), saver);
+    const std::string torn = Log();
+    ASSERT_GT(torn.size(), LogLines(1, 20).size());
+
+    int held[2], release[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        int fd = ::open(m_log.c_str(), O_RDWR);
+        char byte = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';
+        ::write(held[1], &byte, 1);
+        ::read(release[0], &byte, 1);
+        ::_exit(0);
+    }
+    char locked = 0;
+    ASSERT_EQ(::read(held[0], &locked, 1), 1);
+    ASSERT_EQ(locked, 'y');
+    m_history.Load();
+    ::write(release[1], "x", 1);
+    ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+
+    m_history.Record("203.0.113.7", "10.0.0.1");
+    EXPECT_EQ(ReadBytes(Copy(1)), torn);
+    EXPECT_EQ(Log(), m_history.Text());
+}
 
 // An existing log that may not be read cannot be copied either: it is never replaced. The
 // superuser can read any file, so the check runs as an ordinary user who owns the log.

@@ -160,15 +160,16 @@ bool Replace(const char* path, std::string_view bytes) {
     return exists && WriteInPlace(target, bytes);
 }
 
-void SettleStaleSaves(const char* path) {
+bool SettleStaleSaves(const char* path) {
     std::string target;
     if (!path || !*path || !ResolveTarget(path, target))
-        return;
+        return true;
     FileDescriptor file = OpenRegularForUpdate(target);
     SystemJournalFile journal(file.Get());
-    if (file.IsOpen())
-        RollBackInterruptedOverwrite(journal);
+    // A file this process may not write holds no overwrite of its.
+    const bool settled = !file.IsOpen() || RollBackInterruptedOverwrite(journal);
     RemoveAbandonedTemporaries(target);
+    return settled;
 }
 
 } // namespace
@@ -177,10 +178,6 @@ bool ReplaceFileContent(const char* path, std::string_view bytes) {
     return FailingWithoutMemory(false, [&] { return Replace(path, bytes); });
 }
 
-void RemoveStaleTemporaries(const char* path) {
-    // Without the memory, a later start settles them.
-    FailingWithoutMemory(false, [path] {
-        SettleStaleSaves(path);
-        return true;
-    });
+bool RemoveStaleTemporaries(const char* path) {
+    return FailingWithoutMemory(false, [path] { return SettleStaleSaves(path); });
 }

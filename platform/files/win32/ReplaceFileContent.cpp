@@ -144,27 +144,28 @@ bool Replace(const char* path, std::string_view bytes) {
 
 // Before the log is read: an overwrite in place that stopped part-way is undone, and a save's
 // only copy takes the place of a target that is gone. Nothing else of that name is taken.
-void FinishOverwrite(const std::wstring& target) {
+bool FinishOverwrite(const std::wstring& target) {
     const std::wstring journal = JournalName(target);
     if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
         const DWORD attributes = GetFileAttributesW(journal.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES &&
             !(attributes & (kNotRegular | FILE_ATTRIBUTE_REPARSE_POINT)))
             MoveFileExW(journal.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
-        return;
+        return true;
     }
     FileDescriptor file = OpenRegularForUpdate(target);
     SystemJournalFile overwrite(file.Get());
-    if (file.IsOpen())
-        RollBackInterruptedOverwrite(overwrite);
+    // A file this process may not write holds no overwrite of its.
+    return !file.IsOpen() || RollBackInterruptedOverwrite(overwrite);
 }
 
-void SettleStaleSaves(const char* path) {
+bool SettleStaleSaves(const char* path) {
     if (!path || !*path)
-        return;
+        return true;
     const std::wstring target = WidePath(path);
-    FinishOverwrite(target);
+    const bool settled = FinishOverwrite(target);
     RemoveAbandonedTemporaries(target);
+    return settled;
 }
 
 } // namespace
@@ -173,10 +174,6 @@ bool ReplaceFileContent(const char* path, std::string_view bytes) {
     return FailingWithoutMemory(false, [&] { return Replace(path, bytes); });
 }
 
-void RemoveStaleTemporaries(const char* path) {
-    // Without the memory, a later start settles them.
-    FailingWithoutMemory(false, [path] {
-        SettleStaleSaves(path);
-        return true;
-    });
+bool RemoveStaleTemporaries(const char* path) {
+    return FailingWithoutMemory(false, [path] { return SettleStaleSaves(path); });
 }
