@@ -174,10 +174,14 @@ void SetWritten(const std::string& path, ULONGLONG time) {
 TEST_F(WindowsFiles, OnlyAbandonedTemporariesGo) {
     const std::string abandoned = SaveName(m_file, 'a');
     const std::string written = SaveName(m_file, 'b');
-    const std::vector<std::string> alike = {
-        m_file + ".3.tmp", m_file + "." + std::to_string(GetCurrentProcessId()) + ".tmp",
-        SaveName(m_file, 'E'), SaveName(m_file, 'c') + ".old", SaveName(m_file, 'E', ".new"),
-        m_file + "." + std::string(31, 'd') + ".new", SaveName(m_file, 'f', ".new.txt")};
+    const std::vector<std::string> alike = {m_file + ".3.tmp",
+                                            m_file + "." + std::to_string(GetCurrentProcessId()) +
+                                                ".tmp",
+                                            SaveName(m_file, 'E'),
+                                            SaveName(m_file, 'c') + ".old",
+                                            SaveName(m_file, 'E', ".new"),
+                                            m_file + "." + std::string(31, 'd') + ".new",
+                                            SaveName(m_file, 'f', ".new.txt")};
     for (const std::string& name : alike)
         WriteBytes(name, "user's");
     WriteBytes(abandoned, "x");
@@ -215,10 +219,14 @@ TEST_F(WindowsFiles, StartBringsBackTheNewestWholeContentWhenTheLogIsAbsent) {
          {{older, "older"}, {newer, "newer"}, {setAside, "set aside"}, {cut, "cu"}},
          "newer",
          {"iplogfile.txt"}},
-        {"only the log set aside", {{setAside, "set aside"}, {cut, "cu"}}, "set aside",
+        {"only the log set aside",
+         {{setAside, "set aside"}, {cut, "cu"}},
+         "set aside",
          {"iplogfile.txt"}},
         {"only a cut temporary", {{cut, "cu"}}, nullptr, {}},
-        {"a folder and a second name", {{older, ""}, {newer, "link"}}, nullptr,
+        {"a folder and a second name",
+         {{older, ""}, {newer, "link"}},
+         nullptr,
          {older.substr(m_dir.Root().size() + 1), newer.substr(m_dir.Root().size() + 1),
           "user.txt"}},
     };
@@ -262,8 +270,8 @@ TEST_F(WindowsFiles, SavesTemporaryOutlivesAStartUpWhileItIsWritten) {
 // The system removed the log, or set it aside, and the new content cannot take the log's name:
 // that content, whole, is brought back at the next start, which removes the rest.
 TEST_F(WindowsFiles, StrandedNewContentIsBroughtBackAtTheNextStart) {
-    for (const DWORD error : {DWORD{SaveCallFaults::kReplacedRemoved},
-                              DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2}}) {
+    for (const DWORD error :
+         {DWORD{SaveCallFaults::kReplacedRemoved}, DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2}}) {
         WriteBytes(m_file, "old");
         // The log's query, the temporary's creation, its flush, its move to the whole name,
         // then the replacement.

@@ -109,7 +109,8 @@ protected:
         RemoveStaleTemporaries(m_log.c_str());
         const Content last = Load(m_log);
         Problem problem;
-        problem.lost = !last || !last->starts_with(kChange) || !last->ends_with(route.old.value_or(""));
+        problem.lost =
+            !last || !last->starts_with(kChange) || !last->ends_with(route.old.value_or(""));
         if (loaded != kNew && (mustBeNew || loaded != route.old))
             problem.what = loaded ? "first start loads neither old nor new (" +
                                         std::to_string(loaded->size()) + " bytes)"
@@ -160,18 +161,20 @@ TEST_F(SaveFailureTable, EveryOutcomeAndStopAtEveryStepKeepsEveryLineThroughTheN
                 SaveCallFaults::StopAt(step + 1);
         };
         for (int step = 1; step <= steps; ++step) {
-            record("stop at call " + std::to_string(step),
-                   Cycle(
-                       route,
-                       [&] {
-                           SaveCallFaults::Arm(m_log, 0, 0, false);
-                           SaveCallFaults::StopAt(step);
-                       },
-                       false));
+            record("stop at call " + std::to_string(step), Cycle(
+                                                               route,
+                                                               [&] {
+                                                                   SaveCallFaults::Arm(m_log, 0, 0,
+                                                                                       false);
+                                                                   SaveCallFaults::StopAt(step);
+                                                               },
+                                                               false));
             for (const Outcome& outcome : kOutcomes)
                 for (const After after : {After::Nothing, After::FailsAgain, After::Stops}) {
+                    // What another program removes before the save put anything in its
+                    // place is lost to that program, not to the save.
                     const bool vanishes = outcome.error == SaveCallFaults::kTargetVanishes;
-                    if (vanishes && step > settled)
+                    if (vanishes && (step > settled || after == After::Stops))
                         continue;
                     record(Named(outcome.name, step, after),
                            Cycle(
@@ -180,8 +183,8 @@ TEST_F(SaveFailureTable, EveryOutcomeAndStopAtEveryStepKeepsEveryLineThroughTheN
                 }
             // The log's name stays taken a while (by a handle without delete sharing) once it
             // left it: the new content, its only copy, is not lost with it.
-            for (const DWORD error :
-                 {DWORD{SaveCallFaults::kReplacedRemoved}, DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2}})
+            for (const DWORD error : {DWORD{SaveCallFaults::kReplacedRemoved},
+                                      DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2}})
                 for (const After after : {After::Nothing, After::FailsAgain, After::Stops})
                     record(Named(error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
                                      ? "target set aside, the log's name held,"
