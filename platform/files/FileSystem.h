@@ -32,20 +32,22 @@ int ReadFileBytes(const char* path, std::string& bytes, std::size_t maxBytes);
 // end (OverwriteJournal.h), on both systems. Either way a failure at any point leaves the old
 // content whole (in place, when even putting it back fails, once RemoveStaleTemporaries has
 // run), and a stop or a power cut at any point leaves the old or the new content once
-// RemoveStaleTemporaries has run. True only once the new content is on the disk. Where Windows
-// has removed the target already and the new content cannot take its name, the save fails and
-// that content is kept as `<path>.redo` for the next start, or at worst stays under its
-// temporary name: either way never removed.
+// RemoveStaleTemporaries has run. True only once the new content is on the disk. On Windows
+// the temporary takes a name that says it is whole once on the disk, and only a file of that
+// name ever takes the target's; ReplaceFileW sets the target aside under a name of the save's
+// own. Where the target has left its name and the new content cannot take it, the save fails
+// and both stay, never removed while the target is missing.
 // A target or directory that grants write access to nobody counts as read-only, even for the
 // superuser: a read-only target fails, a read-only directory is written in place. Only
 // regular files are replaced.
 bool ReplaceFileContent(const char* path, std::string_view bytes);
 
 // What a save of `path` that its process did not finish left, such as at a crash, settled
-// before the file is read: an overwrite in place is undone, and on Windows a save's only copy
-// takes the place of a target that is gone; the temporary files of the saves and copies of
-// `path` that no process still writes go, on Windows only while `path` exists, for without it
-// one may hold its only copy. Files that merely look like temporaries stay. False when an
+// before the file is read: an overwrite in place is undone; on Windows a missing `path` takes
+// the newest whole new content of a save by rename, or else the target it set aside, and those
+// go once `path` exists; the temporary files of the saves and copies of `path` that no process
+// still writes go. No folder, link or file with a second name is taken for `path`, and no
+// file is read for it. Files that merely look like the saves' files stay. False when an
 // overwrite of `path` may be left unfinished, such as while another holds its journal or the
 // disk fails: the file may then hold the journal past its content, which a reader would take
 // for more of it.

@@ -8,5 +8,5 @@ std::string TemporaryName(const std::string& target,
         name.push_back(kHex[byte >> 4]);
         name.push_back(kHex[byte & 15]);
     }
-    return name + ".tmp";
+    return name.append(kTemporaryTail);
 }

@@ -147,8 +147,10 @@ TEST_F(WindowsFiles, TargetHeldThroughoutFailsWithTheOldContentWhole) {
     EXPECT_EQ(EntryCount(m_dir.Root()), 1u);
 }
 
-std::string TemporaryName(const std::string& target, char digit) {
-    return target + "." + std::string(32, digit) + ".tmp";
+// A save's file for `target` at a stage, by its tail: ".tmp" being written, ".new" whole,
+// ".old" the log set aside.
+std::string SaveName(const std::string& target, char digit, const char* tail = ".tmp") {
+    return target + "." + std::string(32, digit) + tail;
 }
 
 std::vector<std::string> Entries(const std::string& folder) {
@@ -159,15 +161,27 @@ std::vector<std::string> Entries(const std::string& folder) {
     return names;
 }
 
-// Only the program's own form goes, and only once nothing holds it: a user's file that looks
-// alike stays, and so does any while the log is absent, for it may hold the log's only copy.
+void SetWritten(const std::string& path, ULONGLONG time) {
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    const FILETIME written{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
+    SetFileTime(file, nullptr, nullptr, &written);
+    CloseHandle(file);
+}
+
+// Only the program's own form goes, and a temporary only once nothing holds it: a user's file
+// that looks alike stays. A temporary is never the log, so it goes while the log is absent.
 TEST_F(WindowsFiles, OnlyAbandonedTemporariesGo) {
-    const std::string abandoned = TemporaryName(m_file, 'a');
-    const std::string written = TemporaryName(m_file, 'b');
-    const std::vector<std::string> alike = {
-        m_file + ".3.tmp", m_file + "." + std::to_string(GetCurrentProcessId()) + ".tmp",
-        TemporaryName(m_file, 'E'), TemporaryName(m_file, 'c') + ".old",
-        m_file + "." + std::string(31, 'd') + ".tmp"};
+    const std::string abandoned = SaveName(m_file, 'a');
+    const std::string written = SaveName(m_file, 'b');
+    const std::vector<std::string> alike = {m_file + ".3.tmp",
+                                            m_file + "." + std::to_string(GetCurrentProcessId()) +
+                                                ".tmp",
+                                            SaveName(m_file, 'E'),
+                                            SaveName(m_file, 'c') + ".old",
+                                            SaveName(m_file, 'E', ".new"),
+                                            m_file + "." + std::string(31, 'd') + ".new",
+                                            SaveName(m_file, 'f', ".new.txt")};
     for (const std::string& name : alike)
         WriteBytes(name, "user's");
     WriteBytes(abandoned, "x");
@@ -177,14 +191,69 @@ TEST_F(WindowsFiles, OnlyAbandonedTemporariesGo) {
                                 nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     RemoveStaleTemporaries(m_file.c_str());
-    EXPECT_TRUE(FileExists(abandoned.c_str()));
-    WriteBytes(m_file, "log");
-    RemoveStaleTemporaries(m_file.c_str());
     CloseHandle(writer);
     EXPECT_FALSE(FileExists(abandoned.c_str()));
     EXPECT_TRUE(FileExists(written.c_str()));
+    EXPECT_FALSE(FileExists(m_file.c_str()));
     for (const std::string& name : alike)
         EXPECT_EQ(ReadBytes(name), "user's") << name;
+}
+
+// The log absent: the newest whole new content takes its name, else the log set aside; a file
+// cut off part-way never does, nor a folder or another file's second name. Once the log is
+// there, the rest of the saves' files go.
+TEST_F(WindowsFiles, StartBringsBackTheNewestWholeContentWhenTheLogIsAbsent) {
+    const std::string user = m_dir.Path("user.txt");
+    struct Layout {
+        const char* name;
+        std::vector<std::pair<std::string, const char*>> files; // name, content ("" a folder)
+        const char* log;                                        // brought back; null: none
+        std::vector<std::string> left;
+    };
+    const std::string older = SaveName(m_file, '1', ".new");
+    const std::string newer = SaveName(m_file, '2', ".new");
+    const std::string setAside = SaveName(m_file, '3', ".old");
+    const std::string cut = SaveName(m_file, '4');
+    const Layout layouts[] = {
+        {"two whole contents",
+         {{older, "older"}, {newer, "newer"}, {setAside, "set aside"}, {cut, "cu"}},
+         "newer",
+         {"iplogfile.txt"}},
+        {"only the log set aside",
+         {{setAside, "set aside"}, {cut, "cu"}},
+         "set aside",
+         {"iplogfile.txt"}},
+        {"only a cut temporary", {{cut, "cu"}}, nullptr, {}},
+        {"a folder and a second name",
+         {{older, ""}, {newer, "link"}},
+         nullptr,
+         {older.substr(m_dir.Root().size() + 1), newer.substr(m_dir.Root().size() + 1),
+          "user.txt"}},
+    };
+    for (const Layout& layout : layouts) {
+        for (const std::string& name : Entries(m_dir.Root()))
+            std::filesystem::remove_all(m_dir.Path(name));
+        ULONGLONG written = 133'000'000'000'000'000ULL;
+        for (const auto& [name, content] : layout.files) {
+            if (std::string_view(content).empty())
+                ASSERT_TRUE(CreateDirectoryA(name.c_str(), nullptr));
+            else if (std::string_view(content) == "link") {
+                WriteBytes(user, "user's");
+                ASSERT_TRUE(CreateHardLinkA(name.c_str(), user.c_str(), nullptr));
+            } else {
+                WriteBytes(name, content);
+                SetWritten(name, written += 10'000'000);
+            }
+        }
+        RemoveStaleTemporaries(m_file.c_str());
+        if (layout.log)
+            EXPECT_EQ(ReadBytes(m_file), layout.log) << layout.name;
+        else
+            EXPECT_FALSE(FileExists(m_file.c_str())) << layout.name;
+        std::vector<std::string> left = layout.left;
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(Entries(m_dir.Root()), left) << layout.name;
+    }
 }
 
 // Another copy of the program starting while the save writes its temporary file.
@@ -198,23 +267,23 @@ TEST_F(WindowsFiles, SavesTemporaryOutlivesAStartUpWhileItIsWritten) {
     EXPECT_EQ(Entries(m_dir.Root()), std::vector<std::string>{"iplogfile.txt"});
 }
 
-// The system removed the log and the new content's name cannot be given back, not even as the
-// journal: that file, whole, is the only copy, and no start removes it.
-TEST_F(WindowsFiles, StrandedNewContentIsKeptWhenTheLogIsGone) {
-    WriteBytes(m_file, "old");
-    // The log's query, the temporary's creation, its flush, then the replacement.
-    SaveCallFaults::Arm(m_file, 4, ERROR_UNABLE_TO_MOVE_REPLACEMENT, false);
-    SaveCallFaults::FailEvery(SaveCallFaults::Call::kMove, ERROR_ACCESS_DENIED);
-    EXPECT_FALSE(Save("new"));
-    SaveCallFaults::Disarm();
-    RemoveStaleTemporaries(m_file.c_str());
-    const std::vector<std::string> left = Entries(m_dir.Root());
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(ReadBytes(m_dir.Path(left[0])), "new");
-    // The next save puts the log back, and the start after it tidies up.
-    EXPECT_TRUE(Save("newer"));
-    RemoveStaleTemporaries(m_file.c_str());
-    EXPECT_EQ(Entries(m_dir.Root()), std::vector<std::string>{"iplogfile.txt"});
+// The system removed the log, or set it aside, and the new content cannot take the log's name:
+// that content, whole, is brought back at the next start, which removes the rest.
+TEST_F(WindowsFiles, StrandedNewContentIsBroughtBackAtTheNextStart) {
+    for (const DWORD error :
+         {DWORD{SaveCallFaults::kReplacedRemoved}, DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2}}) {
+        WriteBytes(m_file, "old");
+        // The log's query, the temporary's creation, its flush, its move to the whole name,
+        // then the replacement.
+        SaveCallFaults::Arm(m_file, 5, error, false);
+        SaveCallFaults::FailEvery(SaveCallFaults::Call::kMove, ERROR_ACCESS_DENIED, m_file);
+        EXPECT_FALSE(Save("new"));
+        SaveCallFaults::Disarm();
+        EXPECT_FALSE(FileExists(m_file.c_str()));
+        RemoveStaleTemporaries(m_file.c_str());
+        EXPECT_EQ(ReadBytes(m_file), "new") << error;
+        EXPECT_EQ(Entries(m_dir.Root()), std::vector<std::string>{"iplogfile.txt"});
+    }
 }
 
 TEST_F(WindowsFiles, NumberedCopyTakesTheFirstFreeNameAndNoOther) {

@@ -12,6 +12,7 @@ struct Plan {
     std::wstring target;
     int step = 0;
     DWORD error = 0;
+    int stopStep = 0;
     bool sticky = false;
     bool armed = false;
     int calls = 0;
@@ -32,13 +33,34 @@ template <typename Pointer> Pointer System(const char* name) {
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
 }
 
+// What becomes of the file a failing ReplaceFileW was to replace, as the system leaves it.
+enum class Replaced { Stays, Removed, SetAside };
+
+Replaced FateOf(DWORD error, const wchar_t* setAside) {
+    if (error == SaveCallFaults::kReplacedRemoved ||
+        (!setAside && error == ERROR_UNABLE_TO_MOVE_REPLACEMENT))
+        return Replaced::Removed;
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+        return setAside ? Replaced::SetAside : Replaced::Removed;
+    return Replaced::Stays;
+}
+
+// The error a failure reports: the plan's own outcomes stand for system errors.
+DWORD Reported(DWORD error) {
+    return error == SaveCallFaults::kReplacedRemoved ? ERROR_UNABLE_TO_MOVE_REPLACEMENT : error;
+}
+
 // What the call is to do: 0 to pass through, otherwise the error to fail with.
-DWORD Decide(Function function, const wchar_t* onto, std::wstring& vanishing, bool& removeReplaced,
+DWORD Decide(Function function, const wchar_t* onto, std::wstring& vanishing, bool& stops,
              std::string& startUp) {
     std::lock_guard lock(g_mutex);
     if (!g_plan.armed)
         return 0;
     ++g_plan.calls;
+    if (g_plan.calls == g_plan.stopStep) {
+        stops = true;
+        return 0;
+    }
     if (function == Function::kFlush || function == Function::kReplace ||
         function == Function::kMove)
         g_plan.lastContentCall = g_plan.calls;
@@ -60,29 +82,37 @@ DWORD Decide(Function function, const wchar_t* onto, std::wstring& vanishing, bo
     } else if (!(g_plan.failing && g_plan.failed == function)) {
         return 0;
     }
-    removeReplaced =
-        function == Function::kReplace && g_plan.error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
     return g_plan.error;
 }
 
 // Runs `call` unless the plan fails it; then `failure` with the plan's error set. `name` is
-// the file the call replaces, moves onto or removes.
+// the file the call replaces, moves onto or removes; `setAside` the name ReplaceFileW is given
+// for the replaced file.
 template <typename Result, typename Call>
-Result Run(Function function, Result failure, const wchar_t* name, Call call) {
+Result Run(Function function, Result failure, const wchar_t* name, Call call,
+           const wchar_t* setAside = nullptr) {
     std::wstring vanishing;
-    bool removeReplaced = false;
+    bool stops = false;
     std::string startUp;
-    const DWORD error = Decide(function, name, vanishing, removeReplaced, startUp);
+    const DWORD error = Decide(function, name, vanishing, stops, startUp);
     static const auto deleteFile = System<decltype(&DeleteFileW)>("DeleteFileW");
+    static const auto moveFile = System<decltype(&MoveFileExW)>("MoveFileExW");
+    if (stops)
+        throw SaveCallFaults::Stopped{};
     if (!vanishing.empty())
         deleteFile(vanishing.c_str());
     if (!startUp.empty())
         RemoveStaleTemporaries(startUp.c_str());
     if (error == 0)
         return call();
-    if (removeReplaced)
-        deleteFile(name);
-    SetLastError(error);
+    if (function == Function::kReplace) {
+        const Replaced fate = FateOf(error, setAside);
+        if (fate == Replaced::Removed)
+            deleteFile(name);
+        else if (fate == Replaced::SetAside)
+            moveFile(name, setAside, MOVEFILE_REPLACE_EXISTING);
+    }
+    SetLastError(Reported(error));
     return failure;
 }
 
@@ -103,8 +133,9 @@ BOOL WINAPI FakeFlushFileBuffers(HANDLE file) {
 BOOL WINAPI FakeReplaceFileW(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags,
                              LPVOID exclude, LPVOID reserved) {
     static const auto system = System<decltype(&ReplaceFileW)>("ReplaceFileW");
-    return Run(Function::kReplace, FALSE, replaced,
-               [&] { return system(replaced, replacement, backup, flags, exclude, reserved); });
+    return Run(
+        Function::kReplace, FALSE, replaced,
+        [&] { return system(replaced, replacement, backup, flags, exclude, reserved); }, backup);
 }
 
 BOOL WINAPI FakeMoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
@@ -137,6 +168,11 @@ void SaveCallFaults::Arm(const std::string& target, int step, DWORD error, bool 
     g_plan.error = error;
     g_plan.sticky = sticky;
     g_plan.armed = true;
+}
+
+void SaveCallFaults::StopAt(int step) {
+    std::lock_guard lock(g_mutex);
+    g_plan.stopStep = step;
 }
 
 void SaveCallFaults::FailEvery(Call call, DWORD error, const std::string& onto) {

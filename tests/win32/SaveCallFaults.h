@@ -16,12 +16,25 @@ inline constexpr DWORD kTargetVanishes = 0xFFFFFFFF;
 // what it takes for abandoned (RemoveStaleTemporaries of `target`).
 inline constexpr DWORD kStartUpRuns = 0xFFFFFFFE;
 
+// Not a system error: ReplaceFileW removes the file it was to replace and fails with
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT, as the system does when it is given no name to set that
+// file aside under.
+inline constexpr DWORD kReplacedRemoved = 0xFFFFFFFD;
+
+// Thrown by the call at which the program stops, as if its process were killed there: the
+// call is not made, and nothing of the save runs after it but its objects' release, which
+// the system's own ending of the process does as well.
+struct Stopped {};
+
 enum class Call { kCreate, kFlush, kReplace, kMove, kDelete };
 
 // The `step`-th counted call from now fails with `error`; with `sticky`, every later call of
-// the same function fails as well. ReplaceFileW failing with ERROR_UNABLE_TO_MOVE_REPLACEMENT
-// removes its target first, as the system's does when no backup name is given.
+// the same function fails as well. A failing ReplaceFileW leaves the file it was to replace as
+// the system's does: ERROR_UNABLE_TO_MOVE_REPLACEMENT removes it when no backup name is given,
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 moves it to the backup name (removes it when there is none).
 void Arm(const std::string& target, int step, DWORD error, bool sticky);
+// Once armed, the `step`-th counted call from now throws Stopped.
+void StopAt(int step);
 // Once armed, until the next Arm or Disarm, every other call of `call` fails with `error`; only
 // those on `onto` (the file replaced, moved onto or removed) when it is not empty, as a name still
 // held by a removed file refuses a new one.

@@ -22,21 +22,10 @@ constexpr int kUpdate = _O_RDWR | _O_BINARY | _O_NOINHERIT;
 
 // A renamed file is the same file only when it has one name and is no link: ReplaceFileW
 // gives the new file the old one's attributes, security, creation time and streams, but not
-// its other hard links, and it would replace a link rather than what it points at.
+// its other hard links, and it would replace a link rather than what it points at. One that
+// went meanwhile is created by the rename.
 bool RenameKeepsTheFile(const std::wstring& target, DWORD attributes) {
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return false;
-    HANDLE file = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    // One that went meanwhile is created by the rename.
-    if (file == INVALID_HANDLE_VALUE)
-        return GetLastError() == ERROR_FILE_NOT_FOUND;
-    BY_HANDLE_FILE_INFORMATION information;
-    const bool single =
-        GetFileInformationByHandle(file, &information) && information.nNumberOfLinks == 1;
-    CloseHandle(file);
-    return single;
+    return !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && FormOf(target) != FileForm::Other;
 }
 
 // The file's buffers on the disk, the name it has in NTFS's journal with them.
@@ -44,8 +33,8 @@ bool Flush(const FileDescriptor& file) {
     return FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(file.Get())));
 }
 
-// The new content of a save whose only copy could not take the target's name, for the next
-// start to move into place.
+// Where an older build kept the new content whose only copy could not take the target's name,
+// for the next start to move into place. It is never read, nor put over a target that exists.
 std::wstring JournalName(const std::wstring& target) {
     return target + L".redo";
 }
@@ -67,56 +56,63 @@ bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
     return file.IsOpen() && OverwriteWithJournal(journal, bytes) && file.Close();
 }
 
-// Another program holding the target for a moment (an antivirus scanner, the search indexer,
-// a sync client): the target is still whole and the rename may be tried again.
+// Another program holding the target or the new content for a moment (an antivirus scanner,
+// the search indexer, a sync client): the target is still whole and the rename may be tried
+// again. ReplaceFileW with a name to set the target aside under keeps both names when it
+// cannot move the new content.
 bool Busy(DWORD error) {
-    return error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_SHARING_VIOLATION ||
-           error == ERROR_ACCESS_DENIED;
+    return error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+           error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
 }
 
 constexpr int kRenameAttempts = 10;
 constexpr DWORD kBusyPauseMs = 100;
 
-// Gives `temp` the target's name, trying again for about a second while the target is busy.
-// `onlyCopy` is set once the target is gone and the new content lives only under `temp`.
-bool Rename(const std::wstring& temp, const std::wstring& target, bool& onlyCopy) {
+// Gives `whole` the target's name, trying again for about a second while either is busy.
+// ReplaceFileW sets the target aside under `setAside` first.
+bool Rename(const std::wstring& whole, const std::wstring& target, const std::wstring& setAside) {
     for (int attempt = 1; attempt <= kRenameAttempts; ++attempt) {
         const bool replace = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
-        if (replace ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+        if (replace ? ReplaceFileW(target.c_str(), whole.c_str(), setAside.c_str(),
                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                    : MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+                    : MoveFileExW(whole.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
             return true;
         const DWORD error = GetLastError();
-        // Without a backup name, ReplaceFileW has removed the target already.
-        if (replace && error == ERROR_UNABLE_TO_MOVE_REPLACEMENT)
-            onlyCopy = true;
-        // The target went meanwhile or came back: the next attempt follows it at once.
-        else if (error == ERROR_FILE_NOT_FOUND || error == ERROR_ALREADY_EXISTS)
+        // The target went meanwhile, came back, or was set aside and the new content not
+        // moved: the next attempt follows it at once.
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_ALREADY_EXISTS ||
+            error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
             continue;
-        else if (Busy(error))
-            Sleep(kBusyPauseMs);
-        else
+        if (!Busy(error))
             return false;
+        Sleep(kBusyPauseMs);
     }
     return false;
 }
 
-// The new content reaches the disk under the temporary name before it takes the target's.
-// When it is the only copy left and cannot take that name, it becomes the journal, which the
-// next start moves into place.
+// The new content reaches the disk under the temporary name, then takes the name that says it
+// is whole (NTFS journals that rename after the flushed content), and only then the target's.
+// While the target is missing, the whole content and the target set aside stay for the next
+// start, which brings one back.
 bool WriteAndRename(FileDescriptor& file, const std::wstring& temp, const std::wstring& target,
                     std::string_view bytes) {
-    bool onlyCopy = false;
-    const bool done =
-        file.WriteAll(bytes) && Flush(file) && file.Close() && Rename(temp, target, onlyCopy);
-    if (!done && onlyCopy)
-        MoveFileExW(temp.c_str(), JournalName(target).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    else if (!done) {
+    const std::wstring whole = WithTail(temp, kWholeTail);
+    if (!(file.WriteAll(bytes) && Flush(file) && file.Close() &&
+          MoveFileExW(temp.c_str(), whole.c_str(), 0))) {
         file.Close();
         DeleteFileW(temp.c_str());
+        return false;
     }
-    return done;
+    const std::wstring setAside = WithTail(temp, kSetAsideTail);
+    if (Rename(whole, target, setAside)) {
+        DeleteFileW(setAside.c_str());
+        return true;
+    }
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        DeleteFileW(whole.c_str());
+        DeleteFileW(setAside.c_str());
+    }
+    return false;
 }
 
 bool Replace(const char* path, std::string_view bytes) {
@@ -137,13 +133,13 @@ bool Replace(const char* path, std::string_view bytes) {
         return GetLastError() == ERROR_ACCESS_DENIED && exists && WriteInPlace(target, bytes);
     if (!WriteAndRename(file, temp, target, bytes))
         return false;
-    // An overwrite left unfinished before is older than this content.
+    // Whatever an older build left there is older than this content.
     DeleteFileW(JournalName(target).c_str());
     return true;
 }
 
-// Before the log is read: an overwrite in place that stopped part-way is undone, and a save's
-// only copy takes the place of a target that is gone. Nothing else of that name is taken.
+// Before the log is read: an overwrite in place that stopped part-way is undone, and the only
+// copy that an older build kept takes the place of a target that is gone.
 bool FinishOverwrite(const std::wstring& target) {
     const std::wstring journal = JournalName(target);
     if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -163,9 +159,10 @@ bool SettleStaleSaves(const char* path) {
     if (!path || !*path)
         return true;
     const std::wstring target = WidePath(path);
-    const bool settled = FinishOverwrite(target);
-    RemoveAbandonedTemporaries(target);
-    return settled;
+    // The newest whole content of a save by rename first: a journal left by an older build
+    // only takes the place of a target that is still missing.
+    SettleAbandonedSaves(target);
+    return FinishOverwrite(target);
 }
 
 } // namespace
