@@ -17,6 +17,7 @@ namespace {
 
 constexpr UINT kWindowId = 710;
 constexpr UINT_PTR kGiveUp = 1;
+constexpr UINT kWakeUp = 0x8001; // a message of the test's own
 constexpr DialogTemplate kWindow{kWindowId, WS_POPUP | WS_CAPTION,         0, 0, 0, 100, 40,
                                  "first",   DialogFont{"MS Shell Dlg", 9}, {}};
 constexpr const DialogTemplate* kDialogs[] = {&kWindow};
@@ -34,9 +35,11 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == RegisterWindowMessage(SECOND_START_MESSAGE))
+        // Sent, the message leaves the loop waiting for one posted.
+        if (message == RegisterWindowMessage(SECOND_START_MESSAGE)) {
             Window()->EndModalLoop(1);
-        else if (message == WM_TIMER && wParam == kGiveUp)
+            PostMessage(kWakeUp);
+        } else if (message == WM_TIMER && wParam == kGiveUp)
             Window()->EndModalLoop(0);
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -62,13 +65,13 @@ TEST(SecondStartTest, ASecondStartByAnyPathReachesTheFirstCopysWindows) {
     ASSERT_NE(shortPath, folder);
     DesktopSession session;
     AfxSetResourceHandle(kModule);
-    CFirstCopyWnd wnd;
-    ASSERT_TRUE(wnd.Create());
     ASSERT_EQ(HoldFolder(folder + "\\"), FolderHold::Held);
 
     for (const std::string& path :
          {folder, std::string("c:\\pironea-secondstart-folder"), shortPath, unixRootPath}) {
         SCOPED_TRACE(path);
+        CFirstCopyWnd wnd;
+        ASSERT_TRUE(wnd.Create());
         void* secondStart = SecondStarts::Start(path);
         EXPECT_EQ(wnd.Run(), 1);
         EXPECT_EQ(Found(secondStart), FolderHold::HandedOver);
