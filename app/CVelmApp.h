@@ -7,6 +7,11 @@
 class CVelmApp : public CAppFiles {
 public:
     BOOL InitInstance() override;
+    // Failure when another copy holds the folder but could not be asked to show its window.
+    int ExitInstance() override;
+
+private:
+    BOOL m_bNotStarted = FALSE;
 };
 
 extern CVelmApp theApp;

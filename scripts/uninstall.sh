@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Removes from a prefix (default ~/.local) every file that the installs put there, as the
-# prefix's install manifest lists them, the autostart entry included. The settings and log
-# files beside the program stay, and with them the program's folder.
+# prefix's install manifest lists them, the autostart entry included, and the lock file the
+# program leaves beside itself. The settings and log files beside the program stay, and with
+# them the program's folder.
 #
 # Usage: scripts/uninstall.sh [prefix]
 set -euo pipefail
@@ -27,6 +28,8 @@ rm -f -- "$manifest"
 folders+=("$(dirname "$manifest")")
 
 for folder in "${folders[@]}"; do
+    # The program's one-copy lock, which it leaves beside its files.
+    rm -f -- "$folder/pironea.lock"
     rmdir --ignore-fail-on-non-empty -- "$folder" 2>/dev/null || true
     if [[ -d "$folder" ]]; then
         echo "kept $folder with:" $(ls -A -- "$folder")

@@ -1,8 +1,9 @@
 #!/bin/bash
 # The real program started again while it runs: from its own folder (a second start, also by
 # another path to the folder), which brings the first copy's window into sight and ends with
-# status 0, leaving the log to the first copy; and from another folder, a program of its own
-# that runs beside it. Takes about a minute.
+# status 0, leaving the log to the first copy, or, while the first copy cannot answer, says so
+# and ends with a failure; and from another folder, a program of its own that runs beside it.
+# Takes about a minute.
 # shellcheck disable=SC2317 # checks called through e2e_check
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/program.sh"
@@ -51,6 +52,22 @@ second_start "$E2E_WORK/link-to-first/pironea"
 e2e_check "a start by another path to the folder ends with status 0 too" test $? -eq 0
 e2e_check "the window shown stays in sight" window_shown
 e2e_check "the log is the first copy's alone, as it was" cmp -s "$(e2e_log_file)" "$E2E_WORK/log-before"
+
+# A first copy that cannot answer (stopped here): the second start says so in a message box and
+# ends with a failure, after a few seconds, not never.
+kill -STOP "$FIRST_PID"
+(cd "$FIRST_DIR" && exec timeout 60 ./pironea >>"$E2E_WORK/logs/second-start.out" 2>&1) &
+SILENT_START=$!
+e2e_wait_window pironea "" 30
+e2e_screenshot "message-of-a-start-not-answered"
+e2e_key "$E2E_WINDOW" Return
+wait "$SILENT_START"
+SILENT_STATUS=$?
+e2e_check "a start that the first copy does not answer ends with a failure" \
+    test "$SILENT_STATUS" -ne 0 -a "$SILENT_STATUS" -ne 124
+kill -CONT "$FIRST_PID"
+e2e_check "the first copy lives on after it" first_alive
+e2e_check "the log is still the first copy's alone" cmp -s "$(e2e_log_file)" "$E2E_WORK/log-before"
 
 e2e_install_program "$E2E_PIRONEA"
 e2e_launch_program

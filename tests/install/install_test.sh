@@ -54,6 +54,7 @@ desktop-file-validate --no-hints "$autostart_entry" || fail "autostart entry is 
 # The program has run: its settings and log lie beside it.
 printf '[FRAME]\r\nFIRSTHIDEWINDOW=1\r\n' >"${program%/*}/appini.ini"
 printf 'a line\r\n' >"${program%/*}/iplogfile.txt"
+: >"${program%/*}/pironea.lock"
 "$source/scripts/uninstall.sh" >/dev/null
 for file in "${installed[@]}" "$autostart_entry" "$prefix/share/pironea"; do
     [[ ! -e "$file" ]] || fail "$file left after the uninstall"

@@ -2,49 +2,62 @@
 
 #include "platform/core/win32/WindowsApi.h"
 
+#include <cwchar>
+
 namespace {
 
 constexpr wchar_t kClassName[] = L"PironeaSecondStartWindow";
+constexpr wchar_t kMessageName[] = L"Pironea.SecondStart";
+// What the listener answers: an unknown window would give DefWindowProc's 0.
+constexpr LRESULT kAnswer = 0x5049;
 
-UINT g_message = 0;
 void (*g_received)() = nullptr;
 
+UINT SecondStartMessage() {
+    static const UINT message = RegisterWindowMessageW(kMessageName);
+    return message;
+}
+
 LRESULT CALLBACK ListenerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != 0 && message == g_message && g_received) {
+    if (message != 0 && message == SecondStartMessage() && g_received) {
+        // The second start waits for the answer; the windows are brought forward after it.
+        ReplyMessage(kAnswer);
         g_received();
-        return 0;
+        return kAnswer;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
 } // namespace
 
-std::string SingleInstanceApi::UpperCase(const std::string& path) {
-    std::string upper = path;
-    if (!upper.empty())
-        CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
-    return upper;
+SingleInstanceApi::LockOpen SingleInstanceApi::OpenLockFile(const std::wstring& path) {
+    // Never closed by the program.
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        return LockOpen::Taken;
+    return GetLastError() == ERROR_SHARING_VIOLATION ? LockOpen::InUse : LockOpen::Unavailable;
 }
 
-bool SingleInstanceApi::CreateNamedMutex(const std::wstring& name) {
-    // Never closed: the system releases it as the process ends, also at a crash.
-    const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
-    const DWORD error = GetLastError();
-    return !(error == ERROR_ALREADY_EXISTS || (!mutex && error == ERROR_ACCESS_DENIED));
+std::wstring SingleInstanceApi::FolderId(const std::wstring& path) {
+    const HANDLE folder = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(folder, &information);
+    CloseHandle(folder);
+    if (!known)
+        return {};
+    wchar_t id[32];
+    std::swprintf(id, 32, L"%08lx.%08lx%08lx", information.dwVolumeSerialNumber,
+                  information.nFileIndexHigh, information.nFileIndexLow);
+    return id;
 }
 
-void SingleInstanceApi::Broadcast(const std::wstring& messageName) {
-    const UINT message = RegisterWindowMessageW(messageName.c_str());
-    if (message == 0)
-        return;
-    // The copy started last is the one in the foreground; the first may take it over.
-    AllowSetForegroundWindow(ASFW_ANY);
-    PostMessageW(HWND_BROADCAST, message, 0, 0);
-}
-
-// A top-level window, never shown: broadcasts reach no message-only window.
-void SingleInstanceApi::ListenForBroadcast(const std::wstring& messageName, void (*received)()) {
-    g_message = RegisterWindowMessageW(messageName.c_str());
+// A top-level window, never shown, so that FindWindowW finds it.
+void SingleInstanceApi::ListenForSecondStarts(const std::wstring& windowName, void (*received)()) {
     g_received = received;
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -52,6 +65,26 @@ void SingleInstanceApi::ListenForBroadcast(const std::wstring& messageName, void
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kClassName;
     RegisterClassExW(&windowClass);
-    CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                    windowClass.hInstance, nullptr);
+    const HWND window =
+        CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, windowName.c_str(), WS_POPUP, 0, 0, 0, 0,
+                        nullptr, nullptr, windowClass.hInstance, nullptr);
+    // A copy run as administrator still hears a second start of the same user's.
+    if (window)
+        ChangeWindowMessageFilterEx(window, SecondStartMessage(), MSGFLT_ALLOW, nullptr);
+}
+
+std::uintptr_t SingleInstanceApi::FindListener(const std::wstring& windowName) {
+    return reinterpret_cast<std::uintptr_t>(FindWindowW(kClassName, windowName.c_str()));
+}
+
+bool SingleInstanceApi::SendSecondStart(std::uintptr_t window, unsigned timeoutMs) {
+    const HWND listener = reinterpret_cast<HWND>(window);
+    DWORD process = 0;
+    // The copy started last is the one in the foreground; the first may take it over.
+    if (GetWindowThreadProcessId(listener, &process))
+        AllowSetForegroundWindow(process);
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(listener, SecondStartMessage(), 0, 0, SMTO_ABORTIFHUNG, timeoutMs,
+                               &answer) != 0 &&
+           answer == static_cast<DWORD_PTR>(kAnswer);
 }
