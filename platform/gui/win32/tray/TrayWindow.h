@@ -41,8 +41,8 @@ struct Icon {
 
 enum class Change { Add, Modify, Delete };
 
-// Shell_NotifyIconW itself: false when the shell refused or has no taskbar. An added icon
-// takes version 4 of the shell's reports, which reach the keyboard.
+// Shell_NotifyIconW itself: false when the shell refused or has no taskbar. An icon added or
+// changed takes version 4 of the shell's reports, which reach the keyboard.
 bool Notify(Change change, const Icon& icon);
 
 // While on, `retry` is called every few seconds.
