@@ -154,6 +154,13 @@ DWORD ShellMessage(TrayWindow::Change change) {
     return NIM_DELETE;
 }
 
+// The calls of one window's DPI came with Windows 10 1607: linked, they would keep the
+// program from starting on an older system, which has one DPI for the whole screen.
+template <typename Call> Call User32Call(const char* name) {
+    const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
+    return reinterpret_cast<Call>(reinterpret_cast<void (*)()>(found));
+}
+
 } // namespace
 
 void TrayWindow::SetHandlers(Handlers handlers) {
@@ -183,7 +190,13 @@ void TrayWindow::SetRetrying(bool on) {
 }
 
 int TrayWindow::IconSize() {
-    return GetSystemMetricsForDpi(SM_CXSMICON, GetDpiForWindow(Window()));
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    using MetricsForDpi = int(WINAPI*)(int, UINT);
+    static const auto dpiForWindow = User32Call<DpiForWindow>("GetDpiForWindow");
+    static const auto metricsForDpi = User32Call<MetricsForDpi>("GetSystemMetricsForDpi");
+    if (dpiForWindow && metricsForDpi)
+        return metricsForDpi(SM_CXSMICON, dpiForWindow(Window()));
+    return GetSystemMetrics(SM_CXSMICON);
 }
 
 void* TrayWindow::Handle() {
