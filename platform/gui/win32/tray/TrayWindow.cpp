@@ -74,10 +74,14 @@ LRESULT CALLBACK TrayWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
         g_handlers.retry();
         return 0;
     }
-    if (message == WM_DPICHANGED && g_handlers.dpiChanged) {
-        g_handlers.dpiChanged();
+    if (message == WM_DPICHANGED && g_handlers.iconSizeMayChange) {
+        g_handlers.iconSizeMayChange();
         return 0;
     }
+    // The screen's DPI or the icons' metrics may have changed with either.
+    if ((message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE) &&
+        g_handlers.iconSizeMayChange)
+        g_handlers.iconSizeMayChange();
     if (message != 0 && message == TaskbarCreatedMessage() && g_handlers.taskbarCreated) {
         g_handlers.taskbarCreated();
         return 0;
@@ -154,13 +158,6 @@ DWORD ShellMessage(TrayWindow::Change change) {
     return NIM_DELETE;
 }
 
-// The calls of one window's DPI came with Windows 10 1607: linked, they would keep the
-// program from starting on an older system, which has one DPI for the whole screen.
-template <typename Call> Call User32Call(const char* name) {
-    const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
-    return reinterpret_cast<Call>(reinterpret_cast<void (*)()>(found));
-}
-
 } // namespace
 
 void TrayWindow::SetHandlers(Handlers handlers) {
@@ -192,8 +189,11 @@ void TrayWindow::SetRetrying(bool on) {
 int TrayWindow::IconSize() {
     using DpiForWindow = UINT(WINAPI*)(HWND);
     using MetricsForDpi = int(WINAPI*)(int, UINT);
-    static const auto dpiForWindow = User32Call<DpiForWindow>("GetDpiForWindow");
-    static const auto metricsForDpi = User32Call<MetricsForDpi>("GetSystemMetricsForDpi");
+    // Windows 10 1607's: before it the whole screen has one DPI.
+    static const auto dpiForWindow =
+        LaterSystemCall<DpiForWindow>(L"user32.dll", "GetDpiForWindow");
+    static const auto metricsForDpi =
+        LaterSystemCall<MetricsForDpi>(L"user32.dll", "GetSystemMetricsForDpi");
     if (dpiForWindow && metricsForDpi)
         return metricsForDpi(SM_CXSMICON, dpiForWindow(Window()));
     return GetSystemMetrics(SM_CXSMICON);

@@ -18,8 +18,9 @@ struct Handlers {
     std::function<void()> taskbarCreated;
     // The retry timer is due (SetRetrying).
     std::function<void()> retry;
-    // The window's DPI changed, and IconSize with it.
-    std::function<void()> dpiChanged;
+    // The window's DPI, the screen's or the system's metrics changed, and IconSize may have
+    // changed with them.
+    std::function<void()> iconSizeMayChange;
 };
 
 // Made, with the window, on the first call.
