@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr UINT kTrayMessage = 0x8000 + 7; // the program's own callback message
+constexpr UINT kMouseMove = 0x200, kLeftUp = 0x202, kSelect = 0x400, kKeySelect = 0x401,
+               kContextMenu = 0x007B;
 
 // clang-format off
 constexpr const char* kPicture[] = {
@@ -60,6 +63,19 @@ protected:
 
     bool ShellHolds() const { return ShellSide::HoldsIcon(ShellIconId(m_hWnd, m_data.uID)); }
 
+    // The codes the program gets for the reports the shell has posted, once `expected` of them
+    // came.
+    std::vector<LPARAM> CodesDelivered(std::size_t expected) {
+        ShellSide::DispatchWaitingMessages();
+        UiQueue::RunUntil([&] { return m_delivered.size() >= expected; }, std::chrono::seconds(10));
+        UiQueue::DispatchPostedMessages();
+        std::vector<LPARAM> codes;
+        for (const Delivered& d : m_delivered)
+            codes.push_back(std::get<2>(d));
+        m_delivered.clear();
+        return codes;
+    }
+
     HWND m_hWnd = nullptr;
     NOTIFYICONDATA m_data{};
     std::vector<Delivered> m_delivered;
@@ -77,7 +93,6 @@ TEST_F(ShellNotifyIconTest, DeletedIconLeavesTheShell) {
 // on the icon as a left press, the menu key or Shift+F10 as a right one; the selection and the
 // menu that follow a mouse button's release add nothing to its press, nor does a mere move.
 TEST_F(ShellNotifyIconTest, KeyboardAndReleasesReachTheProgramAsPresses) {
-    constexpr UINT kSelect = 0x400, kKeySelect = 0x401, kContextMenu = 0x007B, kMouseMove = 0x200;
     struct Case {
         std::vector<UINT> reported;
         std::vector<LPARAM> delivered;
@@ -92,18 +107,38 @@ TEST_F(ShellNotifyIconTest, KeyboardAndReleasesReachTheProgramAsPresses) {
     ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
     const UINT id = ShellIconId(m_hWnd, m_data.uID);
     for (const Case& c : cases) {
-        m_delivered.clear();
         for (UINT code : c.reported)
             ShellSide::SendIconEvent(id, code);
-        ShellSide::DispatchWaitingMessages();
-        UiQueue::RunUntil([&] { return m_delivered.size() >= c.delivered.size(); },
-                          std::chrono::seconds(10));
-        UiQueue::DispatchPostedMessages();
-        std::vector<LPARAM> codes;
-        for (const Delivered& d : m_delivered)
-            codes.push_back(std::get<2>(d));
-        EXPECT_EQ(codes, c.delivered) << c.reported.front();
+        EXPECT_EQ(CodesDelivered(c.delivered.size()), c.delivered) << c.reported.front();
     }
+}
+
+// Windows reports one Enter on the icon as two key selections and one Space as one: each key is
+// one press, so that the window is not shown and hidden at once.
+TEST_F(ShellNotifyIconTest, OneKeyOnTheIconIsOnePress) {
+    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
+    const UINT id = ShellIconId(m_hWnd, m_data.uID);
+    for (int reports : {2, 1, 1}) {
+        ShellSide::WaitPastDoubleClickTime();
+        for (int i = 0; i < reports; ++i)
+            ShellSide::SendIconEvent(id, kKeySelect);
+        EXPECT_EQ(CodesDelivered(1), std::vector<LPARAM>{WM_LBUTTONDOWN}) << reports;
+    }
+}
+
+// An icon the shell holds at version 0 (an add Explorer took after its own time-out) reports
+// the icon in wParam: its clicks reach the program all the same, and leave nothing behind for
+// the keyboard once the icon is at version 4.
+TEST_F(ShellNotifyIconTest, ClicksOnAnIconAtVersionZeroReachTheProgram) {
+    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
+    const UINT id = ShellIconId(m_hWnd, m_data.uID);
+    for (UINT code : {kMouseMove, UINT{WM_LBUTTONDOWN}, kLeftUp, UINT{WM_RBUTTONDOWN},
+                      UINT{NIN_BALLOONUSERCLICK}})
+        ShellSide::SendIconEventAtVersionZero(id, code);
+    EXPECT_EQ(CodesDelivered(3),
+              (std::vector<LPARAM>{WM_LBUTTONDOWN, WM_RBUTTONDOWN, NIN_BALLOONUSERCLICK}));
+    ShellSide::SendIconEvent(id, kContextMenu);
+    EXPECT_EQ(CodesDelivered(1), std::vector<LPARAM>{WM_RBUTTONDOWN});
 }
 
 // Deleted and added again, as at "TaskbarCreated", the icon is the same icon to the shell.
@@ -132,6 +167,29 @@ TEST_F(ShellNotifyIconTest, ARefusedAddIsAskedAgainUntilTheShellTakesIt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(ShellHolds());
+}
+
+// An add Explorer took after its own time-out reads as refused, and the retry's change then
+// succeeds: the version is set all the same, so the shell reports the icon's presses at
+// version 4, and the keyboard reaches the icon.
+TEST_F(ShellNotifyIconTest, AnIconTheShellTookLateGetsVersionFour) {
+    ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
+    const UINT id = ShellIconId(m_hWnd, m_data.uID);
+    EXPECT_EQ(ShellSide::LParamOfAClick(), (WM_LBUTTONDOWN | id << 16));
+    Shell_NotifyIcon(NIM_DELETE, &m_data);
+    ASSERT_TRUE(ShellSide::AddIcon(id)); // taken at version 0, as a late add is
+    ASSERT_EQ(ShellSide::LParamOfAClick(), WM_LBUTTONDOWN);
+    EXPECT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    std::optional<std::uint32_t> reported;
+    while ((reported = ShellSide::LParamOfAClick()) == WM_LBUTTONDOWN &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(reported, (WM_LBUTTONDOWN | id << 16));
+    CodesDelivered(0);
+    ShellSide::LParamOfAClick();
+    EXPECT_EQ(CodesDelivered(1), std::vector<LPARAM>{WM_LBUTTONDOWN});
 }
 
 class CNotingWnd : public CWnd {

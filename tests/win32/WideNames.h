@@ -8,6 +8,8 @@ namespace WideNames {
 
 bool MakeFolder(const std::wstring& path);
 bool Exists(const std::wstring& path);
+// Deletes the file or the empty folder.
+bool Remove(const std::wstring& path);
 std::wstring FromAscii(const std::string& text);
 
 } // namespace WideNames

@@ -32,7 +32,7 @@ bool ProfileApi::WriteString(const char* section, const char* key, const char* v
 
 bool ProfileApi::LargerThan(const char* fileName, unsigned long long bytes) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(fileName, GetFileExInfoStandard, &data))
+    if (!GetFileAttributesExW(WidePath(fileName).c_str(), GetFileExInfoStandard, &data))
         return false;
     return ((ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow) > bytes;
 }

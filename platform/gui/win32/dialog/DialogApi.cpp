@@ -220,6 +220,17 @@ void* DialogApi::CreateIcon(int width, int height, const std::vector<std::uint32
     return icon;
 }
 
+void* DialogApi::IconFromGroup(unsigned int id, int size) {
+    using ScaleDown = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+    static const auto scaleDown =
+        LaterSystemCall<ScaleDown>(L"comctl32.dll", "LoadIconWithScaleDown");
+    HICON icon = nullptr;
+    if (!scaleDown ||
+        FAILED(scaleDown(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), size, size, &icon)))
+        return nullptr;
+    return icon;
+}
+
 int DialogApi::IconSize(bool big) {
     return GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON);
 }

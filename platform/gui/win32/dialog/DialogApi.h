@@ -64,5 +64,9 @@ void* HiddenOwner();
 // make it. The size the system wants for a big (or small) icon.
 void* CreateIcon(int width, int height, const std::vector<std::uint32_t>& pixels);
 int IconSize(bool big);
+// The image of `size` pixels of the executable's own icon group `id`, scaled down from a
+// larger one where the group has none of that size; null without such a group (or without
+// common controls 6, which the executable's manifest asks for).
+void* IconFromGroup(unsigned int id, int size);
 
 } // namespace DialogApi

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -20,21 +21,31 @@ const IconImage* Nearest(HICON icon, int size) {
     return best;
 }
 
-void* Made(HICON icon, int size) {
-    static std::map<std::pair<HICON, int>, void*> made;
+// Pictures: the resource's own image nearest the size. Group: the executable's icon group of
+// the resource's id first, which holds every size the notification area takes.
+enum class Source { Pictures, Group };
+
+void* FromPictures(HICON icon, int size) {
+    const IconImage* image = Nearest(icon, size);
+    if (!image)
+        return nullptr;
+    const XpmImage pixels = ReadXpm(image->xpm);
+    return pixels.pixels.empty()
+               ? nullptr
+               : DialogApi::CreateIcon(pixels.width, pixels.height, pixels.pixels);
+}
+
+void* Made(HICON icon, int size, Source source = Source::Pictures) {
+    static std::map<std::tuple<HICON, int, Source>, void*> made;
     if (!icon)
         return nullptr;
-    auto found = made.find({icon, size});
+    auto found = made.find({icon, size, source});
     if (found != made.end())
         return found->second;
-    const IconImage* image = Nearest(icon, size);
-    void* native = nullptr;
-    if (image) {
-        const XpmImage pixels = ReadXpm(image->xpm);
-        if (!pixels.pixels.empty())
-            native = DialogApi::CreateIcon(pixels.width, pixels.height, pixels.pixels);
-    }
-    made.emplace(std::pair{icon, size}, native);
+    void* native = source == Source::Group ? DialogApi::IconFromGroup(icon->id, size) : nullptr;
+    if (!native)
+        native = FromPictures(icon, size);
+    made.emplace(std::tuple{icon, size, source}, native);
     return native;
 }
 
@@ -49,5 +60,5 @@ void* NativeIcons::Small(HICON icon) {
 }
 
 void* NativeIcons::OfSize(HICON icon, int size) {
-    return Made(icon, size);
+    return Made(icon, size, Source::Group);
 }

@@ -8,7 +8,8 @@ namespace NativeIcons {
 
 void* Big(HICON icon);
 void* Small(HICON icon);
-// Of the image nearest `size` pixels, such as the notification area's at the current DPI.
+// Of `size` pixels, such as the notification area's at the current DPI: from the executable's
+// icon group of the resource's id, else the resource's image nearest the size.
 void* OfSize(HICON icon, int size);
 
 } // namespace NativeIcons

@@ -59,7 +59,7 @@ void ListenToTheShell() {
             .taskbarCreated =
                 [] { CWnd::SendToAllWindows(RegisterWindowMessage("TaskbarCreated")); },
             .retry = RetryRefused,
-            .dpiChanged = RedrawAtNewSize,
+            .iconSizeMayChange = RedrawAtNewSize,
         });
         return true;
     }();
@@ -74,7 +74,12 @@ void RetryRefused() {
         TrayWindow::SetRetrying(false);
 }
 
+// Settings change for many other reasons: only a new size needs new images.
 void RedrawAtNewSize() {
+    static int drawnAt = 0;
+    const int size = TrayWindow::IconSize();
+    if (size == std::exchange(drawnAt, size))
+        return;
     for (auto& [id, icon] : Icons())
         icon->Redraw();
 }

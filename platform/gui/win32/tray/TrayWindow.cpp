@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -22,6 +23,18 @@ UINT TaskbarCreatedMessage() {
 constexpr UINT_PTR kRetryTimer = 1;
 constexpr UINT kRetryEveryMs = 3000;
 
+// Windows sends NIN_KEYSELECT twice for one Enter (once for Space), so a second one so soon
+// after the last taken is the same key.
+bool RepeatsKeySelect(std::uint32_t id) {
+    static std::map<std::uint32_t, DWORD> taken;
+    const DWORD now = GetTickCount();
+    const auto last = taken.find(id);
+    if (last != taken.end() && now - last->second <= GetDoubleClickTime())
+        return true;
+    taken[id] = now;
+    return false;
+}
+
 // Version 4 reports both a mouse button's press and, after its release, a selection
 // (NIN_SELECT) or the menu (WM_CONTEXTMENU), which the keyboard also sends. The program acts on
 // presses, so a release's report counts only when no press of that button came before it.
@@ -29,7 +42,7 @@ std::uint32_t VersionZeroCode(std::uint32_t id, UINT code) {
     static std::set<std::uint32_t> rightPressed;
     switch (code) {
     case NIN_KEYSELECT:
-        return WM_LBUTTONDOWN;
+        return RepeatsKeySelect(id) ? 0 : WM_LBUTTONDOWN;
     case WM_RBUTTONDOWN:
         rightPressed.insert(id);
         return code;
@@ -40,20 +53,35 @@ std::uint32_t VersionZeroCode(std::uint32_t id, UINT code) {
     }
 }
 
+// Version 4 puts the code and the icon in lParam. An icon the shell holds at version 0 (taken
+// after Explorer's own time-out, before the layer could set the version) has the icon in wParam
+// and the code alone in lParam: the layer's icons are numbered from 1, so a high word of 0
+// marks it.
+void ReportIconEvent(WPARAM wParam, LPARAM lParam) {
+    const auto id = static_cast<std::uint32_t>(HIWORD(lParam));
+    if (id == 0)
+        g_handlers.iconEvent(static_cast<std::uint32_t>(wParam), static_cast<UINT>(lParam));
+    else
+        g_handlers.iconEvent(id, VersionZeroCode(id, LOWORD(lParam)));
+}
+
 LRESULT CALLBACK TrayWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kCallbackMessage && g_handlers.iconEvent) {
-        const std::uint32_t id = HIWORD(lParam);
-        g_handlers.iconEvent(id, VersionZeroCode(id, LOWORD(lParam)));
+        ReportIconEvent(wParam, lParam);
         return 0;
     }
     if (message == WM_TIMER && wParam == kRetryTimer && g_handlers.retry) {
         g_handlers.retry();
         return 0;
     }
-    if (message == WM_DPICHANGED && g_handlers.dpiChanged) {
-        g_handlers.dpiChanged();
+    if (message == WM_DPICHANGED && g_handlers.iconSizeMayChange) {
+        g_handlers.iconSizeMayChange();
         return 0;
     }
+    // The screen's DPI or the icons' metrics may have changed with either.
+    if ((message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE) &&
+        g_handlers.iconSizeMayChange)
+        g_handlers.iconSizeMayChange();
     if (message != 0 && message == TaskbarCreatedMessage() && g_handlers.taskbarCreated) {
         g_handlers.taskbarCreated();
         return 0;
@@ -137,12 +165,14 @@ void TrayWindow::SetHandlers(Handlers handlers) {
     Window();
 }
 
-// The version is the icon's for as long as the shell holds it: every add sets it again.
+// The version is the icon's for as long as the shell holds it. An add that Explorer took after
+// its own time-out reports a failure, and the change that then succeeds is the first sign of
+// the icon, so the version follows every change that succeeds.
 bool TrayWindow::Notify(Change change, const Icon& icon) {
     NOTIFYICONDATAW data = Record(icon);
     if (!Shell_NotifyIconW(ShellMessage(change), &data))
         return false;
-    if (change == Change::Add) {
+    if (change != Change::Delete) {
         data.uVersion = NOTIFYICON_VERSION_4;
         Shell_NotifyIconW(NIM_SETVERSION, &data);
     }
@@ -157,7 +187,16 @@ void TrayWindow::SetRetrying(bool on) {
 }
 
 int TrayWindow::IconSize() {
-    return GetSystemMetricsForDpi(SM_CXSMICON, GetDpiForWindow(Window()));
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    using MetricsForDpi = int(WINAPI*)(int, UINT);
+    // Windows 10 1607's: before it the whole screen has one DPI.
+    static const auto dpiForWindow =
+        LaterSystemCall<DpiForWindow>(L"user32.dll", "GetDpiForWindow");
+    static const auto metricsForDpi =
+        LaterSystemCall<MetricsForDpi>(L"user32.dll", "GetSystemMetricsForDpi");
+    if (dpiForWindow && metricsForDpi)
+        return metricsForDpi(SM_CXSMICON, dpiForWindow(Window()));
+    return GetSystemMetrics(SM_CXSMICON);
 }
 
 void* TrayWindow::Handle() {

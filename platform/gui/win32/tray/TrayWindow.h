@@ -18,8 +18,9 @@ struct Handlers {
     std::function<void()> taskbarCreated;
     // The retry timer is due (SetRetrying).
     std::function<void()> retry;
-    // The window's DPI changed, and IconSize with it.
-    std::function<void()> dpiChanged;
+    // The window's DPI, the screen's or the system's metrics changed, and IconSize may have
+    // changed with them.
+    std::function<void()> iconSizeMayChange;
 };
 
 // Made, with the window, on the first call.
@@ -41,8 +42,8 @@ struct Icon {
 
 enum class Change { Add, Modify, Delete };
 
-// Shell_NotifyIconW itself: false when the shell refused or has no taskbar. An added icon
-// takes version 4 of the shell's reports, which reach the keyboard.
+// Shell_NotifyIconW itself: false when the shell refused or has no taskbar. An icon added or
+// changed takes version 4 of the shell's reports, which reach the keyboard.
 bool Notify(Change change, const Icon& icon);
 
 // While on, `retry` is called every few seconds.
