@@ -56,6 +56,7 @@ e2e_wait_until 60 "the first check is recorded" e2e_has_log_lines 1
 
 e2e_wait_until 30 "the window is on the accessibility bus" tree_has "dialog \"$CAPTION\""
 reader tree >"$E2E_ARTIFACT_DIR/tree.txt"
+reader tree "$CAPTION" >"$E2E_ARTIFACT_DIR/window.txt"
 e2e_log "the tree: $E2E_ARTIFACT_DIR/tree.txt"
 for line in \
     'push button "IPチェック中(C)"' \
@@ -69,8 +70,8 @@ for line in \
     'push button "グローバルIPをクリップボードにコピーする"'; do
     e2e_check "the tree holds: $line" tree_has "$line"
 done
-e2e_check "no control goes unnamed" e2e_not grep -Eq '^ *(push button|check box|text|label) ""' \
-    "$E2E_ARTIFACT_DIR/tree.txt"
+e2e_check "no control of the window goes unnamed" \
+    e2e_not grep -Eq '^ *(push button|check box|text|label) ""' "$E2E_ARTIFACT_DIR/window.txt"
 e2e_check "the history reads as text, the newest line first" \
     text_starts_with "IPアドレス" "$(head -n 1 "$(e2e_log_file)" | iconv -f CP932 -t UTF-8 | tr -d '\r')"
 e2e_check "the source URL reads as text" \

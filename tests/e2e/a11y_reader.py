@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Reads a program's windows through AT-SPI, as a screen reader does (pyatspi), for a11y_e2e.sh.
 #
-#     a11y_reader.py tree PID                 the tree: "<indent><role> "<name>"" and relations
+#     a11y_reader.py tree PID [WINDOW]        the tree, or the window so named with what it holds:
+#                                             "<indent><role> "<name>"" and relations
 #     a11y_reader.py focused PID              role and name of what has the focus
 #     a11y_reader.py text PID ROLE NAME       the whole text of the element of that role and name
 #     a11y_reader.py actions PID ROLE NAME    its actions, "<name> <key binding>" a line
@@ -47,8 +48,16 @@ def element(pid, role, name):
     sys.exit(1)
 
 
-def tree(pid):
-    for node, depth in walk(application(pid)):
+def window(pid, name):
+    for node in application(pid):
+        if node is not None and node.name == name:
+            return node
+    sys.exit(1)
+
+
+def tree(pid, name=None):
+    top = application(pid) if name is None else window(pid, name)
+    for node, depth in walk(top):
         line = "  " * depth + f'{node.getRoleName()} "{node.name}"'
         print(" ".join([line, *relations(node)]))
 
