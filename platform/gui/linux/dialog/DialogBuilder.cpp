@@ -1,10 +1,10 @@
 #include "platform/gui/linux/dialog/DialogBuilder.h"
 
-#include "platform/gui/DialogLabels.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/WindowStyles.h"
 #include "platform/gui/linux/dialog/ControlFactory.h"
 #include "platform/gui/linux/dialog/ControlText.h"
+#include "platform/gui/linux/dialog/DialogLabels.h"
 #include "platform/gui/linux/dialog/DialogUnits.h"
 #include "platform/gui/linux/QtText.h"
 #include "platform/gui/linux/x11/WindowHints.h"
