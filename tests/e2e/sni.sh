@@ -10,7 +10,8 @@
 # A session has a session bus of its own (dbus-run-session, its socket in XDG_RUNTIME_DIR) and
 # dunst as its notification service. The sway session runs as an unprivileged user of the
 # namespace (sway refuses root), and so do the program and every command that asks the bus or
-# sway (e2e_as_user). E2E_DESKTOP names the desktop: sway or xfce.
+# sway (e2e_as_user). E2E_DESKTOP names the desktop: sway or xfce. a11y_e2e.sh takes its
+# session user and bus from here too, on openbox (e2e_start_openbox_session) with trayer.
 
 E2E_USER=pironea-e2e
 E2E_USER_ID=4711
@@ -150,14 +151,18 @@ EOF
 }
 
 # Xvfb and openbox as e2e_start_display and e2e_start_window_manager set them up, the window
-# manager as the session's first process.
-e2e_start_xfce_session() {
-    E2E_DESKTOP=xfce
-    e2e__seed_xfce_panel
+# manager as the session's first process (as the session user where there is one).
+e2e_start_openbox_session() {
     e2e_start_display
     # shellcheck disable=SC2016 # expanded by the session's shell
     e2e__spawn_session openbox bash -c 'env >"$XDG_RUNTIME_DIR/session.env"; exec openbox --sm-disable'
     e2e_wait_until 30 "openbox manages the screen" e2e__root_has _NET_SUPPORTING_WM_CHECK
+}
+
+e2e_start_xfce_session() {
+    E2E_DESKTOP=xfce
+    e2e__seed_xfce_panel
+    e2e_start_openbox_session
 }
 
 # ---------------------------------------------------------------------------------------------

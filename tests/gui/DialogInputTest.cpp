@@ -1,7 +1,9 @@
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/linux/dialog/DialogWindow.h"
 #include "res/Resource.h"
+#include "res/Texts.h"
 #include "tests/gui/GuiTestApp.h"
+#include "tests/gui/SpinUntil.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,9 +31,10 @@ protected:
         m_window->ShowWindow(SW_SHOW);
     }
 
-    void Press(int control, Qt::Key key) {
-        QWidget* target = Widget().Control(control);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    void Press(int control, Qt::Key key) { PressOn(Widget().Control(control), key); }
+
+    static void PressOn(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(target, &press);
     }
 
@@ -58,6 +61,38 @@ TEST_F(DialogInput, EscIsCancelAndTheCloseBoxOnlyAsks) {
     EXPECT_FALSE(Widget().close());
     EXPECT_EQ(m_closes, 1);
     EXPECT_TRUE(m_window->IsWindowVisible());
+}
+
+TEST_F(DialogInput, TabVisitsTheTabStopsInTheTemplatesOrder) {
+    const int order[] = {IDCANCEL,
+                         IDC_EDIT_HISTORY,
+                         IDC_BUTTON_HIDE,
+                         IDC_EDIT_SOURCE,
+                         IDC_CHECK_HIDESTART,
+                         IDC_BUTTON_COPY,
+                         IDOK};
+    ASSERT_EQ(Widget().focusWidget(), Widget().Control(IDOK));
+    for (int id : order) {
+        PressOn(Widget().focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(Widget().focusWidget(), Widget().Control(id)) << "after Tab to " << id;
+    }
+}
+
+// Alt and the letter underlined in a caption press that button, wherever the focus is.
+TEST_F(DialogInput, MnemonicsPressTheirButtons) {
+    m_window->SetDlgItemText(IDOK, IDS_BUTTON_CHECKING);
+    Widget().activateWindow();
+    ASSERT_TRUE(SpinUntil([&] { return QApplication::activeWindow() == &Widget(); }));
+    const struct {
+        Qt::Key key;
+        int id;
+    } mnemonics[] = {{Qt::Key_C, IDOK}, {Qt::Key_H, IDC_BUTTON_HIDE}, {Qt::Key_E, IDCANCEL}};
+    for (const auto& m : mnemonics) {
+        PressOn(Widget().Control(IDC_EDIT_HISTORY), m.key, Qt::AltModifier);
+        EXPECT_TRUE(SpinUntil([&] { return !m_commands.empty() && m_commands.back() == m.id; }))
+            << "mnemonic of " << m.id;
+        m_commands.clear();
+    }
 }
 
 TEST_F(DialogInput, ButtonsAndTheCheckBoxReportTheirIds) {

@@ -4,6 +4,7 @@
 #include "platform/gui/linux/tray/NativeNotifyIcon.h"
 #include "tests/gui/GuiTestApp.h"
 #include "tests/gui/PrivateBus.h"
+#include "tests/gui/SpinUntil.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -1,28 +1,12 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QString>
-#include <QTimer>
 
 #include <csignal>
-#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-// Spins the event loop until `done` or the limit (in ms).
-inline bool SpinUntil(const std::function<bool()>& done, int limitMs = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 // A session bus daemon of the test's own. Spawned, not forked: ThreadSanitizer stops a process
 // that forks once it has threads.

@@ -2,6 +2,7 @@
 #include "platform/gui/linux/tray/TrayHostWatcher.h"
 #include "tests/gui/GuiTestApp.h"
 #include "tests/gui/PrivateBus.h"
+#include "tests/gui/SpinUntil.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

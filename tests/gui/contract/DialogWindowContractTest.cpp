@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // What every backend's dialog windows promise, run against each.
 namespace {
@@ -21,11 +22,13 @@ protected:
         if (!ContractDesktop::Ready())
             CANNOT_RUN_HERE("needs a display");
         AfxSetResourceHandle(kResources);
-        m_window = DialogWindow::Create(IDD_CHECKER, true, {});
+        m_window = DialogWindow::Create(IDD_CHECKER, true,
+                                        {[this](int id) { m_commands.push_back(id); }, {}});
         ASSERT_NE(m_window, nullptr);
     }
 
     std::unique_ptr<DialogWindow> m_window;
+    std::vector<int> m_commands;
 };
 
 // "ソ" and "表" end in 0x5C, the byte of a backslash.
@@ -60,6 +63,8 @@ TEST_F(DialogWindowContract, CheckBoxesAloneTakeAChecks) {
     EXPECT_EQ(m_window->IsDlgButtonChecked(IDC_CHECK_HIDESTART), BST_UNCHECKED);
     EXPECT_FALSE(m_window->CheckDlgButton(IDOK, BST_CHECKED));
     EXPECT_FALSE(m_window->CheckDlgButton(IDC_EDIT_SOURCE, BST_CHECKED));
+    // A check the program sets is no click: no command comes of it.
+    EXPECT_TRUE(m_commands.empty());
 }
 
 TEST_F(DialogWindowContract, DataExchangeWithAMissingControlFails) {

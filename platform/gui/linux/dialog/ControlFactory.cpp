@@ -45,17 +45,18 @@ private:
 };
 
 QWidget& CreateButton(const DialogItem& item, DialogWindowQt& dialog) {
-    QAbstractButton* button = nullptr;
+    const auto report = [&dialog, id = item.id] { dialog.ReportCommand(id); };
     if ((item.style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
-        button = new QCheckBox(&dialog);
-    } else {
-        auto* push = new QPushButton(&dialog);
-        push->setDefault((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
-        button = push;
+        auto* box = new QCheckBox(&dialog);
+        // Every switch the user makes, also a screen reader's toggle, which is no click. The
+        // program's own switches are made with the box's signals blocked.
+        QObject::connect(box, &QAbstractButton::toggled, &dialog, report);
+        return *box;
     }
-    QObject::connect(button, &QAbstractButton::clicked, &dialog,
-                     [&dialog, id = item.id] { dialog.ReportCommand(id); });
-    return *button;
+    auto* push = new QPushButton(&dialog);
+    push->setDefault((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+    QObject::connect(push, &QAbstractButton::clicked, &dialog, report);
+    return *push;
 }
 
 QWidget& CreateEdit(const DialogItem& item, DialogWindowQt& dialog) {

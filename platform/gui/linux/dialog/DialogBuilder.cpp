@@ -4,18 +4,31 @@
 #include "platform/gui/WindowStyles.h"
 #include "platform/gui/linux/dialog/ControlFactory.h"
 #include "platform/gui/linux/dialog/ControlText.h"
+#include "platform/gui/linux/dialog/DialogLabels.h"
 #include "platform/gui/linux/dialog/DialogUnits.h"
 #include "platform/gui/linux/QtText.h"
 #include "platform/gui/linux/x11/WindowHints.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
+
+#include <vector>
 
 namespace {
 
 int LogicalDpi() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
+// The buddy gives the field its label's text as its name and ties the two for screen readers
+// (labelled by, label for); a mnemonic in the label would focus the field.
+void TieLabels(std::span<const DialogItem> items, const std::vector<QWidget*>& controls) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (const std::optional<std::size_t> label = FindLabel(items, i))
+            qobject_cast<QLabel*>(controls[*label])->setBuddy(controls[i]);
+    }
 }
 
 } // namespace
@@ -58,14 +71,17 @@ std::unique_ptr<DialogWindowQt> BuildDialog(const DialogTemplate& dialogTemplate
     ControlText::Set(*dialog, dialogTemplate.caption);
 
     QWidget* firstTabStop = nullptr;
+    std::vector<QWidget*> controls;
     for (const DialogItem& item : dialogTemplate.items) {
         QWidget& control = CreateControl(item, *dialog);
         control.setGeometry(units.ToPixels(item.x, item.y, item.cx, item.cy));
         ControlText::Set(control, item.text);
         dialog->AddControl(item.id, control);
+        controls.push_back(&control);
         if (!firstTabStop && (item.style & WS_TABSTOP))
             firstTabStop = &control;
     }
+    TieLabels(dialogTemplate.items, controls);
     if (firstTabStop)
         firstTabStop->setFocus();
 

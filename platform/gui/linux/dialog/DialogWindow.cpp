@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QWindow>
 
 #include <algorithm>
@@ -80,6 +81,8 @@ BOOL DialogWindowQt::CheckDlgButton(int id, UINT check) {
     auto* button = qobject_cast<QAbstractButton*>(Control(id));
     if (!button || !button->isCheckable())
         return FALSE;
+    // As on Windows, a check set by the program reports no command.
+    const QSignalBlocker quiet(button);
     button->setChecked(check == BST_CHECKED);
     return TRUE;
 }
