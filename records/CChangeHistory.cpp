@@ -1,9 +1,11 @@
 #include "records/CChangeHistory.h"
 
+#include "platform/app/AfxMessageBox.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/CStdioFile.h"
 #include "platform/files/CTime.h"
+#include "platform/files/ExecutablePath.h"
 #include "platform/files/FileSystem.h"
 #include "res/Texts.h"
 
@@ -148,11 +150,22 @@ BOOL CChangeHistory::SaveHistory(const CString& text) {
     // The log holds lines that no history holds: it is kept whole once before the first save
     // replaces it. A log that is gone meanwhile has nothing to keep.
     if (m_bKeepLogBeforeSave) {
-        if (FileExists(path) && !KeepNumberedCopy(path))
+        if (FileExists(path) && !KeepNumberedCopy(path)) {
+            m_bKeepingFailed = true;
             return FALSE;
+        }
         m_bKeepLogBeforeSave = false;
     }
     return ReplaceFileContent(path, text.View()) ? TRUE : FALSE;
+}
+
+void CChangeHistory::WarnOnceIfHistoryNotKept() {
+    if (!m_bKeepingFailed || m_bToldNotKept)
+        return;
+    m_bToldNotKept = true;
+    CString text;
+    text.Format(IDS_HISTORY_NOT_KEPT, GetDisplayPath(GetDirectoryPart(m_strLogPath)).GetString());
+    AfxMessageBox(text.GetString(), MB_OK);
 }
 
 // The last line is the one after the last LF that precedes the text's final CR LF.

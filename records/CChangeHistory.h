@@ -42,6 +42,9 @@ public:
     // as "<log>.1" (or the next free number), once; FALSE, with the log untouched, while that
     // copy cannot be made.
     BOOL SaveHistory(const CString& text);
+    // Says once in a run, naming the folder, when a save failed because the log it must keep
+    // first could not be copied: until that copy can be made, no change reaches the log.
+    void WarnOnceIfHistoryNotKept();
 
 protected:
     CString m_strHistory;
@@ -55,4 +58,6 @@ private:
     CString m_strLogPath;
     // Set while the log file holds lines that the last load did not take into the history.
     bool m_bKeepLogBeforeSave = false;
+    bool m_bKeepingFailed = false;
+    bool m_bToldNotKept = false;
 };

@@ -144,6 +144,7 @@ BOOL CChildDlg::OnCheckDone() {
         m_strSourceURL = m_pWorker->GetSourceURL();
         UpdateTrayInfo(m_strLastGlobal, m_strLastLocal);
         UpdateData(FALSE);
+        WarnOnceIfHistoryNotKept();
         return TRUE;
     } catch (const CException&) {
         return FALSE;

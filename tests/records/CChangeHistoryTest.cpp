@@ -1,5 +1,7 @@
 #include "records/CChangeHistory.h"
 
+#include "platform/app/AfxMessageBox.h"
+#include "platform/core/Cp932.h"
 #include "platform/files/CTime.h"
 #include "tests/support/seams/FileFault.h"
 #include "platform/files/FileSystem.h"
@@ -256,15 +258,34 @@ INSTANTIATE_TEST_SUITE_P(
                     LogLines(1, 4095)}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// A full disk at the copy: the save fails and the log stays whole until a save with room.
+std::vector<std::string> g_shown;
+
+int KeepShown(const char* text, const char*) {
+    g_shown.emplace_back(text);
+    return 1;
+}
+
+// A full disk at the copy: the save fails, the user is told once, naming the folder, and the
+// log stays whole until a save with room.
 TEST_F(ChangeHistory, LongLogCopyFailingLeavesTheLogForTheNextSave) {
     std::string log = LogLines(1, 5000);
     WriteBytes(m_log, log);
     ASSERT_TRUE(m_history.Load());
     m_history.AppendHistoryLine("203.0.113.7", "10.0.0.1");
+    g_shown.clear();
+    AfxSetMessageBoxShow(&KeepShown);
+    m_history.WarnOnceIfHistoryNotKept();
+    EXPECT_TRUE(g_shown.empty());
     FileFault::FailWritesAfter(log.size() / 2);
     EXPECT_FALSE(m_history.SaveHistory(m_history.m_strHistory));
+    EXPECT_FALSE(m_history.SaveHistory(m_history.m_strHistory));
     FileFault::Disarm();
+    m_history.WarnOnceIfHistoryNotKept();
+    m_history.WarnOnceIfHistoryNotKept();
+    AfxSetMessageBoxShow(nullptr);
+    ASSERT_EQ(g_shown.size(), 1u);
+    EXPECT_EQ(g_shown[0], *Cp932::FromUtf8(m_dir.Root() + "/\r\nこのフォルダに履歴ファイルの控えを"
+                                                          "作れないため、履歴を保存できません。"));
     EXPECT_EQ(Log(), log);
     EXPECT_FALSE(FileExists(Copy(1).c_str()));
 
