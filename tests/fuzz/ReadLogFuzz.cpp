@@ -58,9 +58,9 @@ void RequireSoundHistory(const History& history) {
 
 } // namespace
 
-// Any bytes as the log file at start: the history read from it is sound, and once saved it
-// reads back the same. A log with a line past the reader's reads is kept whole beside it by
-// the save.
+// Any bytes as the log file at start: what start-up settles of an overwrite cut short only
+// ever shortens it, the history read from it is sound, and once saved it reads back the same.
+// A log with a line past the reader's reads is kept whole beside it by the save.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static LogFolder folder;
     std::string_view log(reinterpret_cast<const char*>(data), size);
@@ -68,11 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     History loaded(folder.log);
     Require(loaded.Load());
+    const std::string settled = ReadBytes(folder.log);
+    Require(settled.size() <= log.size());
     RequireSoundHistory(loaded);
     Require(loaded.Save());
     std::string copy = folder.log + ".1";
     if (std::filesystem::exists(copy)) {
-        Require(ReadBytes(copy) == log);
+        Require(ReadBytes(copy) == settled);
         // The next input starts without it, as each starts with a fresh log.
         std::filesystem::remove(copy);
     }
