@@ -199,9 +199,9 @@ TEST_F(WindowsFiles, OnlyAbandonedTemporariesGo) {
         EXPECT_EQ(ReadBytes(name), "user's") << name;
 }
 
-// The log absent: the newest whole new content takes its name, else the log set aside; a file
-// cut off part-way never does, nor a folder or another file's second name. Once the log is
-// there, the rest of the saves' files go.
+// The log absent: the newest whole new content takes its name, else the log set aside, else
+// what an older build kept; a file cut off part-way never does, nor a folder or another file's
+// second name. Once the log is there, the rest of the saves' files go.
 TEST_F(WindowsFiles, StartBringsBackTheNewestWholeContentWhenTheLogIsAbsent) {
     const std::string user = m_dir.Path("user.txt");
     struct Layout {
@@ -229,6 +229,16 @@ TEST_F(WindowsFiles, StartBringsBackTheNewestWholeContentWhenTheLogIsAbsent) {
          nullptr,
          {older.substr(m_dir.Root().size() + 1), newer.substr(m_dir.Root().size() + 1),
           "user.txt"}},
+        // What an older build kept for the next start is never put over a log that exists.
+        {"an older build's content beside the log",
+         {{m_file, "current"}, {m_file + ".redo", "older"}},
+         "current",
+         {"iplogfile.txt", "iplogfile.txt.redo"}},
+        {"an older build's content alone",
+         {{m_file + ".redo", "older"}},
+         "older",
+         {"iplogfile.txt"}},
+        {"a folder of that name", {{m_file + ".redo", ""}}, nullptr, {"iplogfile.txt.redo"}},
     };
     for (const Layout& layout : layouts) {
         for (const std::string& name : Entries(m_dir.Root()))
