@@ -16,7 +16,7 @@ bool FileExists(const char* path) {
 
 FileDescriptor OpenForReading(const char* path) {
     // O_NONBLOCK keeps a FIFO in the file's place from hanging the open; it is refused below.
-    FileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!file.IsOpen())
         return file;
     struct stat status;
@@ -34,8 +34,11 @@ bool CanWriteFile(const char* path) {
         return false;
     struct stat status;
     if (::stat(path, &status) == 0) {
-        FileDescriptor file(::open(path, O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-        return file.IsOpen() && S_ISREG(status.st_mode) && (status.st_mode & 0222);
+        // Opening a device for writing may do something of its own: only a file is tried.
+        if (!S_ISREG(status.st_mode) || !(status.st_mode & 0222))
+            return false;
+        FileDescriptor file(::open(path, O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        return file.IsOpen();
     }
     const std::string directory = DirectoryOf(path);
     if (::stat(directory.c_str(), &status) != 0 || !(status.st_mode & 0222))
