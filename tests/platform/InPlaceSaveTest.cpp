@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -84,14 +85,25 @@ TEST_F(InPlaceSave, TwoCopiesSavingOneFileLeaveOneContentWhole) {
     EXPECT_TRUE(saved == contents[0] || saved == contents[1]) << saved.size() << " bytes";
 }
 
-// A log that is a pipe is neither written nor settled, and nothing waits for a writer.
+// A log that is a pipe is neither written nor settled, nor opened for writing: a reader
+// waiting at it is never woken, and nothing waits for a writer.
 TEST_F(InPlaceSave, ALogThatIsNoRegularFileIsLeftAlone) {
     ASSERT_EQ(::mkfifo(m_log.c_str(), 0666), 0);
-    RemoveStaleTemporaries(m_log.c_str());
+    pid_t reader = ::fork();
+    if (reader == 0) {
+        ::alarm(2);
+        ::_exit(::open(m_log.c_str(), O_RDONLY) >= 0 ? 0 : 1);
+    }
+    ::usleep(100 * 1000); // for the reader to wait in its open
+    EXPECT_TRUE(RemoveStaleTemporaries(m_log.c_str()));
     EXPECT_FALSE(ReplaceFileContent(m_log.c_str(), Log('n', 1)));
-    struct stat status;
-    ASSERT_EQ(::lstat(m_log.c_str(), &status), 0);
-    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_FALSE(CanWriteFile(m_log.c_str()));
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << "the reader was woken";
+    struct stat named;
+    ASSERT_EQ(::lstat(m_log.c_str(), &named), 0);
+    EXPECT_TRUE(S_ISFIFO(named.st_mode));
 }
 
 } // namespace
