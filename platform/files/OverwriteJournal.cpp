@@ -151,9 +151,12 @@ bool RollBack(JournalFile& file, const Layout& layout) {
 
 // A mark that a power cut kept only in part: each of its pieces in a block of its own is
 // either as written or zeros, as a block that never reached the disk reads. A mark of zeros
-// alone is taken for one too: no saved log ends in zero bytes.
-bool IsMarkOrTornMark(const Mark& found, Size at) {
+// alone is taken for one only right after a line end, where every file the program saves
+// ends: zeros anywhere else are the file's own.
+bool IsMarkOrTornMark(const Mark& found, Size at, bool afterLineEnd) {
     const Mark mark = MakeMark(at);
+    if (!afterLineEnd && std::all_of(found.begin(), found.end(), [](char c) { return c == 0; }))
+        return false;
     for (std::size_t begin = 0; begin < kMarkSize;) {
         const std::size_t end =
             std::min<Size>(kMarkSize, (at + begin) / kBlock * kBlock + kBlock - at);
@@ -218,10 +221,12 @@ bool Settle(JournalFile& file) {
     if (markAt)
         return CutTo(file, *markAt);
     Mark mark;
-    if (size >= kMarkSize && file.ReadAt(mark.data(), mark.size(), size - kMarkSize) &&
-        IsMarkOrTornMark(mark, size - kMarkSize))
-        return CutTo(file, size - kMarkSize);
-    return true;
+    char before = '\n';
+    if (size < kMarkSize || !file.ReadAt(mark.data(), mark.size(), size - kMarkSize) ||
+        (size > kMarkSize && !file.ReadAt(&before, 1, size - kMarkSize - 1)))
+        return size < kMarkSize;
+    return !IsMarkOrTornMark(mark, size - kMarkSize, before == '\n') ||
+           CutTo(file, size - kMarkSize);
 }
 
 // Another save of the file ends within moments; a lock that is held longer is someone else's.

@@ -44,6 +44,9 @@ const Input kInputs[] = {
     // A power cut kept the size of the journal's first write but none of its data.
     {"ZerosOfAMarkThatNeverReachedTheDisk", kLog + std::string(24, '\0'), kLog},
     {"AnEmptyLog", "", ""},
+    // Zeros that follow no line end are the file's own, however many.
+    {"ZerosAfterAnUnendedLine", kLog + "2026" + std::string(4096, '\0'),
+     kLog + "2026" + std::string(4096, '\0')},
     {"ALogWithoutAFinalLineEnd", kLog + "2026", kLog + "2026"},
     {"ZeroBytesInsideALine", "2026\0\0\0\0\r\n"s + kLog, "2026\0\0\0\0\r\n"s + kLog},
     // Sizes that no save of this file wrote, the largest would overflow a sum.
