@@ -1,4 +1,5 @@
 #include "records/CChangeHistory.h"
+#include "tests/records/RecordingHistory.h"
 
 #include "platform/app/AfxMessageBox.h"
 #include "platform/core/Cp932.h"
@@ -26,27 +27,7 @@ constexpr char kGlobalLabel[] = "\x83\x4F\x83\x8D\x81\x5B\x83\x6F\x83\x8B";
 constexpr char kLocalLabel[] = "\x83\x8D\x81\x5B\x83\x4A\x83\x8B";
 constexpr int kStampLength = 19;
 
-// The history of a main window, its members open to the tests.
-class History : public CChangeHistory {
-public:
-    explicit History(std::string_view logPath) : CChangeHistory(CString(logPath)) {}
-
-    using CChangeHistory::m_nHistoryLines;
-    using CChangeHistory::m_strHistory;
-    using CChangeHistory::m_strLastGlobal;
-    using CChangeHistory::m_strLastLocal;
-
-    // What the main window does at start.
-    BOOL Load() { return LoadHistory(m_strHistory); }
-    // What the main window does with a report that counts as a change.
-    void Record(const CString& global, const CString& local) {
-        AppendHistoryLine(global, local);
-        m_strLastGlobal = global;
-        m_strLastLocal = local;
-        SaveHistory(m_strHistory);
-    }
-    std::string Text() const { return std::string(m_strHistory.View()); }
-};
+using History = RecordingHistory;
 
 // The line that a report makes, without its time stamp.
 std::string LineAfterStamp(std::string_view global, std::string_view local) {

@@ -1,5 +1,7 @@
 #include "tests/records/SaveCycle.h"
 
+#include "tests/records/RecordingHistory.h"
+
 #include "platform/files/FileSystem.h"
 #include "records/CChangeHistory.h"
 
@@ -10,24 +12,16 @@
 namespace {
 
 // The history of a main window, as the window uses it.
-class History : public CChangeHistory {
+class History : public RecordingHistory {
 public:
-    explicit History(const std::string& logPath) : CChangeHistory(CString(logPath)) {}
+    using RecordingHistory::RecordingHistory;
 
     // What the program's start does before its window shows the history.
     void Start(const Folder& f) {
         RemoveStaleTemporaries(f.settings.c_str());
         RemoveStaleTemporaries(f.log.c_str());
-        LoadHistory(m_strHistory);
+        Load();
     }
-    // What the window does with a report that counts as a change.
-    void Record(const CString& global, const CString& local) {
-        AppendHistoryLine(global, local);
-        m_strLastGlobal = global;
-        m_strLastLocal = local;
-        SaveHistory(m_strHistory);
-    }
-    std::string Text() const { return std::string(m_strHistory.View()); }
 };
 
 std::vector<std::string> LinesOf(std::string_view text) {
