@@ -8,6 +8,8 @@
 //
 // Each prints "key value" lines, UTF-8, for the script to compare.
 
+#include "tests/win32/IconPixels.h"
+
 #include <windows.h>
 
 #include <shlobj.h>
@@ -30,17 +32,6 @@ std::string Utf8(const std::wstring& text) {
 
 void Print(const std::string& key, const std::string& value) {
     std::printf("%s %s\n", key.c_str(), value.c_str());
-}
-
-int IconSize(HICON icon) {
-    ICONINFO info{};
-    if (!icon || !GetIconInfo(icon, &info))
-        return 0;
-    BITMAP bitmap{};
-    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    return bitmap.bmWidth;
 }
 
 // RT_GROUP_ICON, in the wide calls' form.
@@ -78,8 +69,8 @@ int Icon(const std::wstring& path) {
     HICON large = nullptr;
     HICON small = nullptr;
     ExtractIconExW(path.c_str(), 0, &large, &small, 1);
-    Print("large", std::to_string(IconSize(large)));
-    Print("small", std::to_string(IconSize(small)));
+    Print("large", std::to_string(IconWidth(large)));
+    Print("small", std::to_string(IconWidth(small)));
 
     HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     HRSRC group = module ? FindResourceW(module, MAKEINTRESOURCEW(128), kGroupIcon) : nullptr;
