@@ -7,8 +7,12 @@
 // INI files as the private-profile functions keep them: "[section]" lines, each followed by
 // its "key=value" lines. Names match without regard to ASCII case, and spaces and tabs around
 // names and values do not count. CR LF and LF line ends read alike; written lines end in CR LF.
-// A file larger than MAX_PROFILE_BYTES is neither read nor written: it reads as missing and
-// every write fails, leaving it as it is.
+// On both systems a file larger than MAX_PROFILE_BYTES is neither read nor written: it reads as
+// missing and every write fails, leaving it as it is; and a text that is null or would not
+// stay on its line is refused. Past that, Windows' own calls do the reading and writing, so
+// there a value such as "0x10" reads as hexadecimal, a write rewrites the whole file with CR LF
+// line ends, and a file that cannot be read is the system's to handle; what is said below of
+// the rest is the Linux rule.
 inline constexpr std::size_t MAX_PROFILE_BYTES = std::size_t{1} << 20;
 
 // The value of a key read as an integer: an optional sign and the leading decimal digits

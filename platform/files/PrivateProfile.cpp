@@ -1,12 +1,12 @@
 #include "platform/files/PrivateProfile.h"
 
-#include "platform/files/win32/ProfileApi.h"
+#include "platform/files/ProfileFile.h"
 
 #include <string_view>
 
 namespace {
 
-// Null, or holding a byte that would break the file's layout. The system's call deletes the
+// Null, or holding a byte that would break the file's layout. Windows' own call deletes the
 // key for a null value and the whole section for a null key, and writes a line end as it is.
 bool Unsafe(const char* text, std::string_view refused) {
     return !text || std::string_view(text).find_first_of(refused) != std::string_view::npos;
@@ -16,15 +16,15 @@ bool Unsafe(const char* text, std::string_view refused) {
 
 UINT GetPrivateProfileIntA(const char* section, const char* key, int defaultValue,
                            const char* fileName) {
-    if (!section || !key || !fileName || ProfileApi::LargerThan(fileName, MAX_PROFILE_BYTES))
+    if (!section || !key || !fileName || ProfileFile::LargerThan(fileName, MAX_PROFILE_BYTES))
         return static_cast<UINT>(defaultValue);
-    return ProfileApi::GetInt(section, key, defaultValue, fileName);
+    return ProfileFile::GetInt(section, key, defaultValue, fileName);
 }
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName) {
     if (Unsafe(section, "\r\n]") || Unsafe(key, "\r\n=[") || Unsafe(value, "\r\n") || !fileName ||
-        ProfileApi::LargerThan(fileName, MAX_PROFILE_BYTES))
+        ProfileFile::LargerThan(fileName, MAX_PROFILE_BYTES))
         return FALSE;
-    return ProfileApi::WriteString(section, key, value, fileName) ? TRUE : FALSE;
+    return ProfileFile::WriteString(section, key, value, fileName) ? TRUE : FALSE;
 }

@@ -1,12 +1,14 @@
-#include "platform/files/PrivateProfile.h"
+#include "platform/files/ProfileFile.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/PrivateProfile.h"
 
 #include <cerrno>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -120,11 +122,6 @@ UINT LeadingInteger(std::string_view text) {
     return negative ? 0u - value : value;
 }
 
-// Null, or holding a byte that would break the file's layout.
-bool Unsafe(const char* text, std::string_view refused) {
-    return !text || std::string_view(text).find_first_of(refused) != std::string_view::npos;
-}
-
 // The file with `section`'s `key` set to `value`.
 std::string WithValue(std::string text, std::string_view section, std::string_view key,
                       std::string_view value) {
@@ -145,10 +142,11 @@ std::string WithValue(std::string text, std::string_view section, std::string_vi
 
 } // namespace
 
-UINT GetPrivateProfileIntA(const char* section, const char* key, int defaultValue,
-                           const char* fileName) {
+unsigned int ProfileFile::GetInt(const char* section, const char* key, int defaultValue,
+                                 const char* fileName) {
     std::string text;
-    if (!section || !key || !fileName || ReadFileBytes(fileName, text, MAX_PROFILE_BYTES) != 0)
+    // Bounded again: the file may have grown since its size was looked at.
+    if (ReadFileBytes(fileName, text, MAX_PROFILE_BYTES) != 0)
         return static_cast<UINT>(defaultValue);
     try {
         std::vector<Line> lines = SplitLines(text);
@@ -162,18 +160,22 @@ UINT GetPrivateProfileIntA(const char* section, const char* key, int defaultValu
     }
 }
 
-BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
-                                const char* fileName) {
-    if (Unsafe(section, "\r\n]") || Unsafe(key, "\r\n=[") || Unsafe(value, "\r\n") || !fileName)
-        return FALSE;
+bool ProfileFile::WriteString(const char* section, const char* key, const char* value,
+                              const char* fileName) {
     std::string text;
     int error = ReadFileBytes(fileName, text, MAX_PROFILE_BYTES);
     // Only an absent file may start empty: one that cannot be read keeps what it holds.
     if (error != 0 && error != ENOENT)
-        return FALSE;
+        return false;
     try {
         return ReplaceFileContent(fileName, WithValue(std::move(text), section, key, value));
     } catch (const std::bad_alloc&) {
-        return FALSE;
+        return false;
     }
+}
+
+bool ProfileFile::LargerThan(const char* fileName, unsigned long long bytes) {
+    struct stat status;
+    return ::stat(fileName, &status) == 0 &&
+           static_cast<unsigned long long>(status.st_size) > bytes;
 }

@@ -1,4 +1,4 @@
-#include "platform/files/win32/ProfileApi.h"
+#include "platform/files/ProfileFile.h"
 
 #include "platform/core/win32/WindowsApi.h"
 #include "platform/files/win32/WidePath.h"
@@ -18,19 +18,19 @@ std::wstring Wide(const char* text) {
 }
 } // namespace
 
-unsigned int ProfileApi::GetInt(const char* section, const char* key, int defaultValue,
-                                const char* fileName) {
+unsigned int ProfileFile::GetInt(const char* section, const char* key, int defaultValue,
+                                 const char* fileName) {
     return ::GetPrivateProfileIntW(Wide(section).c_str(), Wide(key).c_str(), defaultValue,
                                    WidePath(fileName).c_str());
 }
 
-bool ProfileApi::WriteString(const char* section, const char* key, const char* value,
-                             const char* fileName) {
+bool ProfileFile::WriteString(const char* section, const char* key, const char* value,
+                              const char* fileName) {
     return ::WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(),
                                         Wide(value).c_str(), WidePath(fileName).c_str()) != FALSE;
 }
 
-bool ProfileApi::LargerThan(const char* fileName, unsigned long long bytes) {
+bool ProfileFile::LargerThan(const char* fileName, unsigned long long bytes) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(WidePath(fileName).c_str(), GetFileExInfoStandard, &data))
         return false;
