@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -64,4 +65,22 @@ bool FileDescriptor::CopyRestOf(FileDescriptor& source) {
         if (!WriteAll(std::string_view(piece, static_cast<std::size_t>(got))))
             return false;
     }
+}
+
+bool FileDescriptor::KeepOnlyRegularFile() {
+    if (!IsOpen())
+        return false;
+    struct stat status;
+    if (::fstat(m_fd, &status) != 0) {
+        const int error = errno;
+        Close();
+        errno = error;
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        Close();
+        errno = EINVAL;
+        return false;
+    }
+    return true;
 }

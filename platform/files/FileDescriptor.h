@@ -26,6 +26,9 @@ public:
     bool CopyRestOf(FileDescriptor& source);
     // Reports the error of a delayed write that closing reveals.
     bool Close();
+    // Closes anything but a regular file (a folder, a FIFO, a device), with errno EINVAL: a
+    // reader wants a file's bytes, not what a device does when read. True while still open.
+    bool KeepOnlyRegularFile();
 
 private:
     int m_fd = -1;

@@ -17,15 +17,7 @@ bool FileExists(const char* path) {
 FileDescriptor OpenForReading(const char* path) {
     // O_NONBLOCK keeps a FIFO in the file's place from hanging the open; it is refused below.
     FileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (!file.IsOpen())
-        return file;
-    struct stat status;
-    if (::fstat(file.Get(), &status) != 0)
-        return FileDescriptor();
-    if (!S_ISREG(status.st_mode)) {
-        file.Close();
-        errno = EINVAL;
-    }
+    file.KeepOnlyRegularFile();
     return file;
 }
 

@@ -82,9 +82,7 @@ bool WriteNumberedCopy(const char* path) {
 
 FileDescriptor OpenKeptCopy(const std::string& name) {
     FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat status;
-    if (file.IsOpen() && (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
-        file.Close();
+    file.KeepOnlyRegularFile();
     return file;
 }
 

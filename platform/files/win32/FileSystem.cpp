@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <io.h>
 #include <string>
-#include <sys/stat.h>
 
 bool FileExists(const char* path) {
     return path && GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -21,15 +20,7 @@ FileDescriptor OpenForReading(const char* path) {
         return FileDescriptor();
     }
     FileDescriptor file(::_wopen(WidePath(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
-    if (!file.IsOpen())
-        return file;
-    struct _stat64 status;
-    if (::_fstat64(file.Get(), &status) != 0)
-        return FileDescriptor();
-    if ((status.st_mode & _S_IFMT) != _S_IFREG) {
-        file.Close();
-        errno = EINVAL;
-    }
+    file.KeepOnlyRegularFile();
     return file;
 }
 
