@@ -1,6 +1,7 @@
 #include "platform/files/NumberedCopies.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/NumberedCopy.h"
 #include "platform/files/MemoryFailure.h"
 
 #include <cstring>

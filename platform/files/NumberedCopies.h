@@ -1,22 +1,10 @@
 #pragma once
 
-#include "platform/files/FileDescriptor.h"
-
 #include <functional>
 #include <string>
 
-// The numbered copy's rules, the same on both systems. Each backend writes the copy with its
-// own calls under a temporary name, so that a copy cut short never takes a number, and gives
-// it its number through NameFirstFree.
-
-// Each backend's own: WriteNumberedCopy writes a new copy of the file at `path`, once
-// KeepNumberedCopy has found that none holds its bytes; OpenKeptCopy opens for reading a
-// numbered copy that may hold them, a regular file reached through no link, and is not open
-// otherwise. Both may throw std::bad_alloc.
-bool WriteNumberedCopy(const char* path);
-FileDescriptor OpenKeptCopy(const std::string& name);
-// True when both are open on one file, as two of its hard links are.
-bool IsSameFile(const FileDescriptor& a, const FileDescriptor& b);
+// The numbered copy's rules, the same on both systems, over each backend's own calls
+// (NumberedCopy.h).
 
 // True when one of `<path>.1` to `<path>.999` holds the bytes of the file at `path`: a log
 // kept at an earlier start is not kept again. A link to the file itself keeps nothing: it

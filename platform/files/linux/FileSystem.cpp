@@ -1,7 +1,7 @@
 #include "platform/files/FileSystem.h"
 
 #include "platform/files/linux/Directories.h"
-#include "platform/files/linux/Temporaries.h"
+#include "platform/files/linux/LockedTemporaries.h"
 
 #include <cerrno>
 #include <fcntl.h>

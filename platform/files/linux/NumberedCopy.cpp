@@ -1,9 +1,10 @@
-#include "platform/files/FileSystem.h"
+#include "platform/files/NumberedCopy.h"
 
+#include "platform/files/FileSystem.h"
 #include "platform/files/NumberedCopies.h"
 #include "platform/files/linux/Directories.h"
 #include "platform/files/linux/DiskSteps.h"
-#include "platform/files/linux/Temporaries.h"
+#include "platform/files/linux/LockedTemporaries.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -5,7 +5,7 @@
 #include "platform/files/SystemJournalFile.h"
 #include "platform/files/linux/Directories.h"
 #include "platform/files/linux/DiskSteps.h"
-#include "platform/files/linux/Temporaries.h"
+#include "platform/files/linux/LockedTemporaries.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,9 +1,10 @@
-#include "platform/files/FileSystem.h"
+#include "platform/files/NumberedCopy.h"
 
 #include "platform/core/win32/WindowsApi.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NumberedCopies.h"
 #include "platform/files/win32/FileAccess.h"
-#include "platform/files/win32/Temporaries.h"
+#include "platform/files/win32/HeldTemporaries.h"
 #include "platform/files/win32/WidePath.h"
 
 #include <io.h>

@@ -4,7 +4,7 @@
 #include "platform/files/OverwriteJournal.h"
 #include "platform/files/SystemJournalFile.h"
 #include "platform/core/win32/WindowsApi.h"
-#include "platform/files/win32/Temporaries.h"
+#include "platform/files/win32/HeldTemporaries.h"
 #include "platform/files/win32/WidePath.h"
 
 #include <cerrno>

@@ -1,5 +1,5 @@
 #define _CRT_RAND_S
-#include "platform/files/win32/Temporaries.h"
+#include "platform/files/win32/HeldTemporaries.h"
 
 #include "platform/files/TemporaryNames.h"
 #include "platform/files/win32/WidePath.h"

@@ -1,4 +1,4 @@
-#include "platform/files/linux/Temporaries.h"
+#include "platform/files/linux/LockedTemporaries.h"
 
 #include "platform/files/linux/Directories.h"
 #include "platform/files/TemporaryNames.h"
