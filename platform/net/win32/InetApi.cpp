@@ -6,6 +6,11 @@
 
 namespace {
 
+// Windows' own calls, named apart from the calls of the same names that the layer offers
+// (WinInet.h): the two differ only in their linkage.
+const auto SystemReadFile = &::InternetReadFile;
+const auto SystemCloseHandle = &::InternetCloseHandle;
+
 // Both, as the Linux client sends them, for caches that know only one.
 constexpr std::string_view kNoCache = "Cache-Control: no-cache\r\nPragma: no-cache\r\n";
 
@@ -86,7 +91,7 @@ void* InetApi::OpenUrl(void* session, std::string url, const std::string& header
         if (!request || !IsRedirect(StatusCode(request)))
             return request;
         url = Location(request, url);
-        InternetCloseHandle(request);
+        SystemCloseHandle(request);
         if (url.empty() || redirects == maxRedirects || stopped())
             return nullptr;
     }
@@ -101,12 +106,12 @@ bool InetApi::Available(void* url, std::uint32_t& bytes) {
 
 bool InetApi::Read(void* url, char* buffer, std::uint32_t size, std::uint32_t& read) {
     DWORD got = 0;
-    const bool done = InternetReadFile(url, buffer, size, &got) != FALSE;
+    const bool done = SystemReadFile(url, buffer, size, &got) != FALSE;
     read = got;
     return done;
 }
 
 void InetApi::Close(void* handle) {
     if (handle)
-        InternetCloseHandle(handle);
+        SystemCloseHandle(handle);
 }
