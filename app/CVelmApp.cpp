@@ -31,6 +31,7 @@ void WarnNotStarted(const CString& folder, FolderHold hold) {
 // Always FALSE: the program's whole run takes place inside the host's modal run. A second start
 // from the same folder leaves the files, the log above all, to the first copy, before touching
 // any of them.
+// One copy per folder is this program's own rule: two copies would each rewrite the one log.
 BOOL CVelmApp::InitInstance() {
     AfxSetResourceHandle(kResources);
     const CString folder = GetDirectoryPart(GetExecutablePath());

@@ -5,6 +5,8 @@
 
 // The application's two files, both beside its executable: the settings file, on which the
 // profile functions work, and the log file of the change history.
+// These are the application object's own members, kept in a base of CVelmApp here so that the
+// records and their tests need no window.
 class CAppFiles : public CWinApp {
 public:
     // Names both files, removes what a crash left of their saves, and writes the default
