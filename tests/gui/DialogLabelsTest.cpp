@@ -1,6 +1,6 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/WindowStyles.h"
-#include "platform/gui/linux/dialog/DialogLabels.h"
+#include "platform/gui/DialogLabels.h"
 #include "res/Resource.h"
 
 #include <gtest/gtest.h>

@@ -198,6 +198,24 @@ void SystemWindows::PostKey(void* dialog, int id, int virtualKey) {
     PostMessageW(control, WM_KEYUP, static_cast<WPARAM>(virtualKey), 0xC0000001);
 }
 
+void* SystemWindows::ControlWindow(void* dialog, int id) {
+    return GetDlgItem(Handle(dialog), id);
+}
+
+void SystemWindows::PostAltKey(void* dialog, int id, wchar_t letter) {
+    const HWND control = GetDlgItem(Handle(dialog), id);
+    SetFocus(control);
+    constexpr LPARAM kAltHeld = 1 << 29;
+    const auto key = static_cast<WPARAM>(VkKeyScanW(letter) & 0xFF);
+    PostMessageW(control, WM_SYSKEYDOWN, key, kAltHeld | 1);
+    PostMessageW(control, WM_SYSKEYUP, key, kAltHeld | static_cast<LPARAM>(0xC0000001));
+}
+
+int SystemWindows::FocusedId(void* dialog) {
+    const HWND focus = GetFocus();
+    return focus && IsChild(Handle(dialog), focus) ? GetDlgCtrlID(focus) : 0;
+}
+
 void SystemWindows::PostClose(void* dialog) {
     PostMessageW(Handle(dialog), WM_CLOSE, 0, 0);
 }

@@ -9,6 +9,7 @@ namespace SystemWindows {
 
 // The visible or hidden top-level dialog with this title; null when there is none.
 void* FindDialog(const std::wstring& title);
+void* ControlWindow(void* dialog, int id);
 std::wstring ItemText(void* dialog, int id);
 // As a program on a Windows whose ANSI code page is not 932 would read it back: the wide text
 // converted with code page 932.
@@ -50,9 +51,14 @@ void PressOk(void* box);
 // Posted as the system would on a click or a key press in the dialog's control `id`.
 void PostClick(void* dialog, int id);
 void PostKey(void* dialog, int id, int virtualKey);
+// A letter pressed with Alt held, in the dialog's control `id`.
+void PostAltKey(void* dialog, int id, wchar_t letter);
 void PostClose(void* dialog);
 inline constexpr int kEscape = 0x1B;
 inline constexpr int kReturn = 0x0D;
+inline constexpr int kTab = 0x09;
+// The control of `dialog` that has the keyboard focus; 0 when none has it.
+int FocusedId(void* dialog);
 
 // The clipboard's text as wide text, the system converting CF_TEXT with the clipboard's locale;
 // empty when it holds none.

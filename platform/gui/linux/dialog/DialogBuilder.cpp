@@ -4,7 +4,7 @@
 #include "platform/gui/WindowStyles.h"
 #include "platform/gui/linux/dialog/ControlFactory.h"
 #include "platform/gui/linux/dialog/ControlText.h"
-#include "platform/gui/linux/dialog/DialogLabels.h"
+#include "platform/gui/DialogLabels.h"
 #include "platform/gui/linux/dialog/DialogUnits.h"
 #include "platform/gui/linux/QtText.h"
 #include "platform/gui/linux/x11/WindowHints.h"

@@ -48,6 +48,22 @@ bool IsCheckBox(HWND item) {
            kind == BS_AUTO3STATE;
 }
 
+bool IsMultiLineEdit(HWND window) {
+    wchar_t className[8] = {};
+    return GetClassNameW(window, className, 8) && lstrcmpiW(className, L"Edit") == 0 &&
+           (GetWindowLongPtrW(window, GWL_STYLE) & ES_MULTILINE);
+}
+
+// A multi-line edit takes Esc for itself and closes its dialog with WM_CLOSE, which the
+// program's window takes for hiding; Esc cancels from every control, as elsewhere.
+bool CancelledFromMultiLineEdit(HWND dialog, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE || !IsMultiLineEdit(msg.hwnd))
+        return false;
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+    return true;
+}
+
 std::wstring TextOf(HWND window) {
     const int length = GetWindowTextLengthW(window);
     std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
@@ -86,11 +102,7 @@ std::wstring DialogApi::ItemText(void* window, int id) {
 
 bool DialogApi::IsReadOnlyMultiLineEdit(void* window, int id) {
     const HWND item = GetDlgItem(Handle(window), id);
-    wchar_t className[8] = {};
-    if (!item || !GetClassNameW(item, className, 8) || lstrcmpiW(className, L"Edit") != 0)
-        return false;
-    const LONG_PTR style = GetWindowLongPtrW(item, GWL_STYLE);
-    return (style & ES_MULTILINE) && (style & ES_READONLY);
+    return item && IsMultiLineEdit(item) && (GetWindowLongPtrW(item, GWL_STYLE) & ES_READONLY);
 }
 
 void DialogApi::EditItemText(void* window, int id, std::size_t keep, const std::wstring& inFront) {
@@ -181,7 +193,8 @@ void DialogApi::RunLoop(const std::function<bool()>& done) {
             return;
         }
         const HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-        if (root && IsDialog(root) && IsDialogMessageW(root, &msg))
+        if (root && IsDialog(root) &&
+            (CancelledFromMultiLineEdit(root, msg) || IsDialogMessageW(root, &msg)))
             continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

@@ -1,8 +1,10 @@
 #include "platform/gui/win32/dialog/DialogWindow.h"
 
+#include "platform/gui/DialogLabels.h"
 #include "platform/gui/FrontEdit.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/win32/WideText.h"
+#include "platform/gui/win32/dialog/AccessibleNameApi.h"
 #include "platform/gui/win32/dialog/DialogApi.h"
 #include "platform/gui/win32/dialog/DialogBytes.h"
 #include "platform/gui/win32/dialog/NativeIcons.h"
@@ -10,6 +12,22 @@
 #include <new>
 #include <optional>
 #include <string_view>
+
+namespace {
+
+// A static text shows "&&" as "&" and takes a lone "&" for the mnemonic it underlines.
+std::wstring ShownLabel(const DialogItem& label) {
+    const std::wstring text = WideText::FromCp932(label.text ? label.text : "");
+    std::wstring shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && ++i == text.size())
+            break;
+        shown += text[i];
+    }
+    return shown;
+}
+
+} // namespace
 
 std::unique_ptr<DialogWindowWin32> DialogWindowWin32::Create(const DialogTemplate& dialogTemplate,
                                                              bool owned, DialogEvents events) {
@@ -22,6 +40,7 @@ std::unique_ptr<DialogWindowWin32> DialogWindowWin32::Create(const DialogTemplat
         if (dialog->HasControl(item.id))
             dialog->Remember(item.id, item.text, DialogApi::ItemText(dialog->m_window, item.id));
     }
+    dialog->NameFields(dialogTemplate.items);
     return dialog;
 }
 
@@ -30,6 +49,16 @@ std::unique_ptr<DialogWindow> DialogWindow::Create(UINT templateId, bool owned,
     const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
     return dialogTemplate ? DialogWindowWin32::Create(*dialogTemplate, owned, std::move(events))
                           : nullptr;
+}
+
+// Readers are given each field's label as the layout shows it: the system would take the static
+// text before the field in the template's order.
+void DialogWindowWin32::NameFields(std::span<const DialogItem> items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::optional<std::size_t> label = FindLabel(items, i);
+        if (label && HasControl(items[i].id))
+            AccessibleNameApi::NameItem(m_window, items[i].id, ShownLabel(items[*label]));
+    }
 }
 
 DialogWindowWin32::DialogWindowWin32(DialogEvents events) : m_events(std::move(events)) {}

@@ -5,11 +5,13 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 // A dialog of the system made from a template of the resources: a modeless dialog whose modal
-// run is a nested message loop. Each control keeps the CP932 bytes last written to it beside
+// run is a nested message loop. Screen readers name each field by its label as the layout shows
+// it. Each control keeps the CP932 bytes last written to it beside
 // the wide text shown, so an unchanged text reads back byte for byte.
 class DialogWindowWin32 : public DialogWindow {
 public:
@@ -52,6 +54,7 @@ private:
     void Remember(int id, std::string_view cp932, std::wstring shown);
     std::string Read(int id, const std::wstring& shown) const;
     bool EditInPlace(int id, const std::wstring& shown);
+    void NameFields(std::span<const DialogItem> items);
 
     DialogEvents m_events;
     void* m_window = nullptr;

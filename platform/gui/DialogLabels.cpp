@@ -1,4 +1,4 @@
-#include "platform/gui/linux/dialog/DialogLabels.h"
+#include "platform/gui/DialogLabels.h"
 
 #include "platform/gui/WindowStyles.h"
 
