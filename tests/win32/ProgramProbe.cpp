@@ -5,6 +5,9 @@
 //   program_probe version <exe>        the fixed version and each language's strings
 //   program_probe comctl32 <exe name>  where the running program loaded its common controls from
 //   program_probe shortcut <lnk>       the target a shortcut starts
+//   program_probe install <msi> <properties>
+//                                      installs with the basic interface: each message box it
+//                                      shows the user, answered, and its result
 //
 // Each prints "key value" lines, UTF-8, for the script to compare.
 
@@ -12,6 +15,7 @@
 
 #include <windows.h>
 
+#include <msi.h>
 #include <shlobj.h>
 #include <tlhelp32.h>
 
@@ -119,8 +123,8 @@ int Version(const std::wstring& path) {
     for (UINT i = 0; i < length / sizeof(Translation); ++i) {
         wchar_t block[16];
         swprintf(block, 16, L"%04x%04x", translations[i].language, translations[i].codePage);
-        for (const wchar_t* name :
-             {L"FileVersion", L"ProductVersion", L"ProductName", L"FileDescription"}) {
+        for (const wchar_t* name : {L"FileVersion", L"ProductVersion", L"ProductName",
+                                    L"FileDescription", L"LegalCopyright"}) {
             wchar_t* value = nullptr;
             UINT size = 0;
             const std::wstring query = std::wstring(L"\\StringFileInfo\\") + block + L"\\" + name;
@@ -182,13 +186,59 @@ int Shortcut(const std::wstring& path) {
     return 0;
 }
 
+struct Installation {
+    std::wstring package, properties;
+    UINT result = 0;
+};
+
+DWORD WINAPI RunInstallation(void* parameter) {
+    auto* installation = static_cast<Installation*>(parameter);
+    installation->result =
+        MsiInstallProductW(installation->package.c_str(), installation->properties.c_str());
+    return 0;
+}
+
+// A message box of this process's (the installer shows its own in the caller's process): its
+// text, from the static control every message box has, and then its OK.
+BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t windowClass[8] = L"";
+    GetClassNameW(window, windowClass, 8);
+    if (process != GetCurrentProcessId() || lstrcmpW(windowClass, L"#32770") != 0 ||
+        !IsWindowVisible(window))
+        return TRUE;
+    wchar_t text[1024] = L"";
+    GetDlgItemTextW(window, 0xFFFF, text, 1024);
+    Print("message", Utf8(text));
+    SendMessageW(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+
+// The installer's basic interface, as a user would see it: its message boxes, answered.
+int Install(const std::wstring& package, const std::wstring& properties) {
+    MsiSetInternalUI(INSTALLUILEVEL_BASIC, nullptr);
+    Installation installation{package, properties};
+    HANDLE thread = CreateThread(nullptr, 0, RunInstallation, &installation, 0, nullptr);
+    if (!thread)
+        return 1;
+    while (WaitForSingleObject(thread, 200) == WAIT_TIMEOUT)
+        EnumWindows(AnswerMessageBox, 0);
+    CloseHandle(thread);
+    Print("result", std::to_string(installation.result));
+    return 0;
+}
+
 } // namespace
 
 int main() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argc == 4 && std::wstring(argv[1]) == L"install")
+        return Install(argv[2], argv[3]);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: program_probe icon|version|comctl32|shortcut <path>\n");
+        std::fprintf(stderr, "usage: program_probe icon|version|comctl32|shortcut <path>\n"
+                             "       program_probe install <msi> <properties>\n");
         return 2;
     }
     const std::wstring command = argv[1];
