@@ -54,6 +54,13 @@ void PostClose(void* dialog);
 inline constexpr int kEscape = 0x1B;
 inline constexpr int kReturn = 0x0D;
 
+// The layer's window that hears of the session's end; null when there is none.
+void* FindSessionWindow();
+// Sent as a logoff or Restart Manager's closing of a program sends them: whether the window
+// agrees to the end, and that the end comes (or was called off).
+bool SendQueryEndSession(void* window);
+void SendEndSession(void* window, bool ending);
+
 // The clipboard's text as wide text, the system converting CF_TEXT with the clipboard's locale;
 // empty when it holds none.
 std::wstring ClipboardUnicodeText();
