@@ -104,6 +104,11 @@ void CWnd::SendToAllWindows(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void CWnd::DestroyAllWindows() {
+    while (!Windows().empty())
+        Windows().back()->DestroyWindow();
+}
+
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse) {
     return ::SetTimer(m_hWnd, nIDEvent, nElapse);
 }

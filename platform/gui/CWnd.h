@@ -27,6 +27,8 @@ public:
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Sends the message to every window, as a shell announces itself to all top-level windows.
     static void SendToAllWindows(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Destroys every window, newest first, as the ends of their modal runs would.
+    static void DestroyAllWindows();
 
     // Ticks arrive as WM_TIMER; there are no timer procedures.
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse);

@@ -7,17 +7,19 @@
 # shortcut's target, an upgrade that keeps the log and the settings, and an uninstall that
 # removes the program, its shortcut and its Run value and keeps them too; then an install
 # without the start at logon that upgrades keep, silent or double-clicked, until the command
-# line asks for it again, and an uninstall that leaves no folder it made. About a minute.
+# line asks for it again, and an uninstall that leaves no folder it made; and an upgrade over a
+# running copy, which then ends as Restart Manager ends it. About a minute.
 #
 # The build makes what it checks: E2E_PIRONEA_ZIP and E2E_PIRONEA_MSI (the windows-release
-# preset) and E2E_PROGRAM_PROBE (the windows preset).
+# preset), E2E_PROGRAM_PROBE and E2E_WINE_SHELL_PROBE (the windows preset).
 # shellcheck disable=SC2317 # checks called through e2e_check
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/program.sh"
 
 if [[ ${E2E_IN_NAMESPACE:-} != 1 ]]; then
     e2e_require wine wineserver wineboot winepath msibuild msiinfo Xvfb trayer openbox xdotool
-    for built in "${E2E_PIRONEA_ZIP:-}" "${E2E_PIRONEA_MSI:-}" "${E2E_PROGRAM_PROBE:-}"; do
+    for built in "${E2E_PIRONEA_ZIP:-}" "${E2E_PIRONEA_MSI:-}" "${E2E_PROGRAM_PROBE:-}" \
+        "${E2E_WINE_SHELL_PROBE:-}"; do
         [[ -f $built ]] ||
             e2e_fail "$built is missing: build the windows and windows-release presets first"
     done
@@ -36,6 +38,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 
 quiet() { "$@" 2>>"$E2E_WORK/logs/wine.err" | tr -d '\r'; }
 probe() { quiet wine "$E2E_PROGRAM_PROBE" "$@"; }
+shell_probe() { quiet wine "$E2E_WINE_SHELL_PROBE" "$@" >/dev/null; }
 windows_path() { winepath -w "$1" 2>/dev/null; }
 unix_path() { winepath -u "$1" 2>/dev/null; }
 has_line() { grep -qxF -- "$2" <<<"$1"; }
@@ -280,5 +283,28 @@ msiexec /x "$E2E_WORK/later.msi"
 e2e_check "and its uninstall removes it" test ! -e "$INSTALLED/pironea.exe"
 e2e_check "with the Run value" no_run_value
 e2e_check "and the folders it made, Programs too" no_programs_folder
+
+# ---------------------------------------------------------------------------------------------
+# An upgrade over a running copy. Wine's Windows Installer has no Restart Manager: it puts the
+# new version in place under the running copy, which it neither asks to close nor kills. The
+# running copy then ends as Restart Manager would have ended it.
+
+msiexec /i "$E2E_PIRONEA_MSI"
+e2e_launch_program
+e2e_wait_window "$E2E_CAPTION" "$E2E_PROGRAM_PID" 90
+e2e_wait_until 60 "the running copy records its first check" e2e_has_log_lines 2
+sleep 1 # the save is whole by now
+e2e_note_log
+upgrade_package "$E2E_WORK/upgrade-over-running.msi" "$UPGRADE_VERSION"
+msiexec /i "$E2E_WORK/upgrade-over-running.msi"
+e2e_check "an upgrade over the running copy ends well" test $? -eq 0
+e2e_check "and installs the new version" entry_has DisplayVersion "$UPGRADE_VERSION"
+e2e_check "the program is in place" test -f "$INSTALLED/pironea.exe"
+e2e_check "the running copy was neither closed nor killed" e2e_not e2e_program_ended
+e2e_check "every window of the running copy agrees to the end of the session" \
+    shell_probe end-session
+e2e_wait_until 30 "the end of the session ends it" e2e_program_ended
+e2e_check "with status 0" test "$(cat "$E2E_PROGRAM_DIR/exit-code")" -eq 0
+e2e_check "its log is as it was, whole" same_file "$INSTALLED/iplogfile.txt" "$(e2e_log_snapshot)"
 
 e2e_done

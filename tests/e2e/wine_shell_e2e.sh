@@ -2,8 +2,8 @@
 # pironea.exe in Windows' shell as Wine gives it, on openbox with trayer as the tray host: run
 # from a folder named in Japanese and Korean (Wine's ANSI code page here is 1252, which holds
 # neither), at 96 and at 144 DPI (LogPixels in the run's prefix), started hidden, with its
-# icon kept under one id when "TaskbarCreated" comes, and from a folder it cannot write. Three
-# short starts of the program, about two minutes.
+# icon kept under one id when "TaskbarCreated" comes, ended by the end of the session, and from
+# a folder it cannot write. Four short starts of the program, about two minutes.
 #
 # The zip comes from the windows-release preset; E2E_WINE_SHELL_PROBE is
 # tests/win32/ShellProbe.cpp, built with the windows preset: it asks
@@ -148,6 +148,24 @@ e2e_check "and 1.5 times as high" \
 e2e_screenshot "dpi-144"
 end_from_the_tray second
 e2e_keep_program_files
+
+# ---------------------------------------------------------------------------------------------
+# The end of the session, as Restart Manager brings it to close the program for an installer:
+# every window of the program agrees, and the program ends as its exit ends it, before it
+# answers, with its log whole and its icon taken away.
+
+start_program
+e2e_wait_until 60 "the first check is recorded" e2e_has_log_lines 3
+sleep 1 # the save is whole by now
+e2e_note_log
+END_SESSION=$(probe end-session)
+e2e_check "every window of the program agrees to the end of the session" test $? -eq 0
+e2e_log "told of the end: $END_SESSION"
+e2e_wait_until 30 "the end of the session ends the program" e2e_program_ended
+e2e_check "with status 0" test "$(cat "$E2E_PROGRAM_DIR/exit-code")" -eq 0
+e2e_wait_until 10 "its tray icon is gone" e2e_not any_tray_icon
+e2e_check "the log is as it was, whole" cmp -s "$(e2e_log_file)" "$(e2e_log_snapshot)"
+e2e_check "the folder's lock file is gone" test ! -e "$FOLDER/pironea.lock"
 
 # ---------------------------------------------------------------------------------------------
 # A folder the program cannot write: one message at start, then the program runs on.

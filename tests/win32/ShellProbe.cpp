@@ -6,12 +6,16 @@
 //                                   pixels, "<width> <height>"; exit 1 when there is none
 //   shell_probe visible <title>     exit 0 when a window titled <title> is visible (the hidden
 //                                   host window bears the message boxes' title too)
+//   shell_probe end-session         ends the session for the process of the program's tray
+//                                   window as Restart Manager does to close it for an
+//                                   installer; exit 1 when a window refuses
 #include <windows.h>
 
 #include <shellapi.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +57,52 @@ bool AnyVisible(const wchar_t* title) {
     return search.found;
 }
 
+std::vector<HWND> TopLevelWindowsOf(DWORD process) {
+    struct Search {
+        DWORD process;
+        std::vector<HWND> windows;
+    } search{process, {}};
+    EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL {
+            auto& wanted = *reinterpret_cast<Search*>(lParam);
+            DWORD owner = 0;
+            if (GetWindowThreadProcessId(window, &owner) && owner == wanted.process)
+                wanted.windows.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.windows;
+}
+
+// Every top-level window, shown or not, is asked whether the session may end, and once all
+// have agreed each is told that it ends. The process may be gone before the last is told.
+int EndSession() {
+    DWORD process = 0;
+    const HWND tray = TrayWindow();
+    if (!tray || !GetWindowThreadProcessId(tray, &process))
+        return 1;
+    const std::vector<HWND> windows = TopLevelWindowsOf(process);
+    std::printf("windows %zu\n", windows.size());
+    constexpr UINT kTimeoutMs = 5000;
+    for (const HWND window : windows) {
+        DWORD_PTR agreed = 0;
+        if (!SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP,
+                                 SMTO_ABORTIFHUNG, kTimeoutMs, &agreed) ||
+            !agreed) {
+            std::fprintf(stderr, "window %p refused the end of the session\n",
+                         static_cast<void*>(window));
+            return 1;
+        }
+    }
+    for (const HWND window : windows) {
+        DWORD_PTR ignored = 0;
+        if (IsWindow(window))
+            SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG,
+                                kTimeoutMs, &ignored);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main() {
@@ -70,7 +120,9 @@ int main() {
         return ClientSize(argv[2]);
     if (command == L"visible" && argc == 3)
         return AnyVisible(argv[2]) ? 0 : 1;
+    if (command == L"end-session" && argc == 2)
+        return EndSession();
     std::fprintf(stderr, "usage: shell_probe taskbar-created | holds-icon <id> | "
-                         "client-size <title> | visible <title>\n");
+                         "client-size <title> | visible <title> | end-session\n");
     return 2;
 }

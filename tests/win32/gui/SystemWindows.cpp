@@ -220,6 +220,18 @@ void SystemWindows::PostClose(void* dialog) {
     PostMessageW(Handle(dialog), WM_CLOSE, 0, 0);
 }
 
+void* SystemWindows::FindSessionWindow() {
+    return FindWindowW(L"PironeaSessionWindow", nullptr);
+}
+
+bool SystemWindows::SendQueryEndSession(void* window) {
+    return SendMessageW(Handle(window), WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP) != FALSE;
+}
+
+void SystemWindows::SendEndSession(void* window, bool ending) {
+    SendMessageW(Handle(window), WM_ENDSESSION, ending ? TRUE : FALSE, ENDSESSION_CLOSEAPP);
+}
+
 std::wstring SystemWindows::ClipboardUnicodeText() {
     if (!OpenClipboard(nullptr))
         return {};

@@ -60,6 +60,13 @@ inline constexpr int kTab = 0x09;
 // The control of `dialog` that has the keyboard focus; 0 when none has it.
 int FocusedId(void* dialog);
 
+// The layer's window that hears of the session's end; null when there is none.
+void* FindSessionWindow();
+// Sent as a logoff or Restart Manager's closing of a program sends them: whether the window
+// agrees to the end, and that the end comes (or was called off).
+bool SendQueryEndSession(void* window);
+void SendEndSession(void* window, bool ending);
+
 // The clipboard's text as wide text, the system converting CF_TEXT with the clipboard's locale;
 // empty when it holds none.
 std::wstring ClipboardUnicodeText();

@@ -1,8 +1,10 @@
 #include "platform/gui/linux/session/GuiApplication.h"
 
+#include "platform/gui/SessionEnd.h"
 #include "platform/gui/linux/session/DisplayChoice.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <fontconfig/fontconfig.h>
 
@@ -96,10 +98,27 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
     return app;
 }
 
+// The session manager's end of the session (XSMP's Die) reaches Qt as a quit event sent to
+// the application object. Qt's own answer would close every window, which hides the main
+// window in the tray, and leave the program running.
+class SessionEndFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+            EndRunForSession();
+            return true;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 GuiApplication::GuiApplication(int& argc, char** argv) : m_app(OpenDisplay(argc, argv)) {
     QApplication::setQuitOnLastWindowClosed(false);
+    m_app->installEventFilter(new SessionEndFilter(m_app.get()));
 }
 
 GuiApplication::~GuiApplication() = default;

@@ -5,7 +5,8 @@
 class QApplication;
 
 // The desktop session of the program: Qt's application object, set up for a program that
-// lives in the tray (closing or hiding its last window does not end it).
+// lives in the tray (closing or hiding its last window does not end it) and that ends, as its
+// exit ends it, when the session manager ends the session.
 class GuiApplication {
 public:
     // Without a display to open, prints one line naming the reason on stderr and ends the

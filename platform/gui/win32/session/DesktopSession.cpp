@@ -2,12 +2,19 @@
 
 #include "platform/app/AfxMessageBox.h"
 #include "platform/gui/ExclamationBox.h"
+#include "platform/gui/SessionEnd.h"
+#include "platform/gui/win32/session/SessionApi.h"
 #include "platform/gui/win32/session/UiQueuePump.h"
 
-DesktopSession::DesktopSession() : m_pump(std::make_unique<UiQueuePump>()) {
+DesktopSession::DesktopSession()
+    : m_pump(std::make_unique<UiQueuePump>()),
+      m_sessionWindow(SessionApi::CreateSessionWindow(&EndRunForSession)) {
     AfxSetMessageBoxShow(&ShowExclamationBox, &RaiseExclamationBox);
+    SessionApi::RegisterForRestart();
 }
 
 DesktopSession::~DesktopSession() {
     AfxSetMessageBoxShow(nullptr);
+    if (m_sessionWindow)
+        SessionApi::DestroySessionWindow(m_sessionWindow);
 }

@@ -66,6 +66,48 @@ void SessionApi::SetPumpTick(void* window, long long ms) {
              nullptr);
 }
 
+namespace {
+
+constexpr wchar_t kSessionClass[] = L"PironeaSessionWindow";
+
+LRESULT CALLBACK SessionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Nothing is left to save: every change is saved as it is recorded.
+    if (message == WM_QUERYENDSESSION)
+        return TRUE;
+    if (message == WM_ENDSESSION) {
+        const auto ending = reinterpret_cast<void (*)()>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (wParam && ending)
+            ending();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+// Not a message-only window: those hear of no end of the session.
+void* SessionApi::CreateSessionWindow(void (*ending)()) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = SessionProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kSessionClass;
+    if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return nullptr;
+    const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kSessionClass, L"", WS_POPUP, 0, 0, 0, 0,
+                                        nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (window)
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(ending));
+    return window;
+}
+
+void SessionApi::DestroySessionWindow(void* window) {
+    DestroyWindow(static_cast<HWND>(window));
+}
+
+void SessionApi::RegisterForRestart() {
+    RegisterApplicationRestart(nullptr, RESTART_NO_CRASH | RESTART_NO_HANG | RESTART_NO_REBOOT);
+}
+
 void SessionApi::ShowExclamationBox(const std::wstring& text, const std::wstring& caption) {
     MessageBoxW(static_cast<HWND>(DialogApi::HiddenOwner()), text.c_str(), caption.c_str(),
                 MB_OK | MB_ICONEXCLAMATION);

@@ -15,6 +15,17 @@ void WakePumpWindow(void* window);
 // The window's timer fires once after `ms` milliseconds, or not at all for a negative `ms`.
 void SetPumpTick(void* window, long long ms);
 
+// A hidden top-level window on the calling thread that agrees to every end of the session the
+// system asks about (WM_QUERYENDSESSION: a logoff, or Restart Manager closing the program for
+// an installer) and calls `ending` when that end comes (WM_ENDSESSION). Null when the system
+// cannot make it.
+void* CreateSessionWindow(void (*ending)());
+void DestroySessionWindow(void* window);
+// After an installer has had Restart Manager close the program, the system starts it again,
+// with no arguments; not after a crash or a hang, nor at a restart of the machine, where the
+// start at logon does it.
+void RegisterForRestart();
+
 // A modal box with an exclamation mark and OK, owned by the process's hidden window so that it
 // gets no taskbar button; handles the thread's messages meanwhile.
 void ShowExclamationBox(const std::wstring& text, const std::wstring& caption);
