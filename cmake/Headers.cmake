@@ -6,18 +6,24 @@
 # The folders below (a backend's linux/ and win32/) stay the module's own: <target>_internals
 # offers them, linked privately by the target itself; another backend of the platform layer, or
 # a test of a backend's insides, names it to see them.
+#
+# ONLY <name>... offers just those headers of the folders, and no internals; EXCEPT <name>...
+# leaves those to the target that offers them ONLY, so that each header has one root.
 function(pironea_headers target)
+    cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "ONLY;EXCEPT")
     set(_root ${CMAKE_BINARY_DIR}/include/${target})
     set(_internals ${CMAKE_BINARY_DIR}/include/${target}_internals)
     # Links only: the headers themselves stay where they are. Made anew, so none outlives its file.
     file(REMOVE_RECURSE ${_root} ${_internals})
-    foreach(_folder IN LISTS ARGN)
+    foreach(_folder IN LISTS _arg_UNPARSED_ARGUMENTS)
         file(MAKE_DIRECTORY ${_root}/${_folder} ${_internals}/${_folder})
         file(GLOB _entries CONFIGURE_DEPENDS LIST_DIRECTORIES true
             RELATIVE ${PROJECT_SOURCE_DIR}/${_folder} ${PROJECT_SOURCE_DIR}/${_folder}/*)
         foreach(_entry IN LISTS _entries)
             set(_path ${PROJECT_SOURCE_DIR}/${_folder}/${_entry})
-            if(IS_DIRECTORY ${_path})
+            if(_arg_ONLY AND NOT _entry IN_LIST _arg_ONLY OR _entry IN_LIST _arg_EXCEPT)
+                continue()
+            elseif(IS_DIRECTORY ${_path})
                 file(CREATE_LINK ${_path} ${_internals}/${_folder}/${_entry} SYMBOLIC)
             elseif(_entry MATCHES "\\.h$")
                 file(CREATE_LINK ${_path} ${_root}/${_folder}/${_entry} SYMBOLIC)
