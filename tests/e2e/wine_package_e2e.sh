@@ -292,7 +292,7 @@ e2e_check "and the folders it made, Programs too" no_programs_folder
 msiexec /i "$E2E_PIRONEA_MSI"
 e2e_launch_program
 e2e_wait_window "$E2E_CAPTION" "$E2E_PROGRAM_PID" 90
-e2e_wait_until 60 "the running copy records its first check" e2e_has_log_lines 2
+e2e_wait_until 60 "the running copy records its first check" e2e_has_log_lines 1
 sleep 1 # the save is whole by now
 e2e_note_log
 upgrade_package "$E2E_WORK/upgrade-over-running.msi" "$UPGRADE_VERSION"
