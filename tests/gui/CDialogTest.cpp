@@ -5,7 +5,7 @@
 #include "platform/gui/DDX.h"
 #include "platform/gui/linux/dialog/DialogWindow.h"
 #include "platform/gui/ExclamationBox.h"
-#include "platform/gui/linux/session/UiQueuePump.h"
+#include "platform/gui/UiQueuePump.h"
 #include "res/Resource.h"
 #include "tests/gui/GuiTestApp.h"
 

@@ -6,7 +6,7 @@
 #include "platform/gui/CWnd.h"
 #include "platform/gui/TrayHost.h"
 #include "platform/gui/linux/session/GuiApplication.h"
-#include "platform/gui/linux/session/UiQueuePump.h"
+#include "platform/gui/UiQueuePump.h"
 #include "platform/gui/linux/tray/TrayHostWatcher.h"
 #include "platform/gui/linux/x11/WindowHints.h"
 #include "platform/thread/Messages.h"

@@ -4,7 +4,7 @@
 #include "platform/gui/ExclamationBox.h"
 #include "platform/gui/SessionEnd.h"
 #include "platform/gui/win32/session/SessionApi.h"
-#include "platform/gui/win32/session/UiQueuePump.h"
+#include "platform/gui/UiQueuePump.h"
 
 DesktopSession::DesktopSession()
     : m_pump(std::make_unique<UiQueuePump>()),

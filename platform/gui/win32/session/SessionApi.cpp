@@ -3,7 +3,6 @@
 #include "platform/core/win32/WindowsApi.h"
 #include "platform/gui/win32/dialog/DialogApi.h"
 
-#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -62,8 +61,7 @@ void SessionApi::SetPumpTick(void* window, long long ms) {
     }
     // The system's timers cannot be shorter than USER_TIMER_MINIMUM: a tick due now comes
     // then.
-    SetTimer(pump, kTickTimer, static_cast<UINT>(std::clamp<long long>(ms, 0, 24LL * 3600 * 1000)),
-             nullptr);
+    SetTimer(pump, kTickTimer, static_cast<UINT>(ms), nullptr);
 }
 
 namespace {
