@@ -9,10 +9,12 @@
 #include <string>
 #include <string_view>
 
+struct DialogTemplate;
+
 // A dialog window made from a template of the resources, for the framework's dialog classes:
 // the texts and states of its controls by id, its placement, and its modal run. All texts
 // are CP932; a control reads back exactly the bytes last written to it. Each backend makes
-// its own windows behind Create.
+// its own windows behind Create (FromTemplate, in its dialog/DialogWindow.cpp).
 class DialogWindow {
 public:
     // Null when the resources hold no such template. An owned window, like a tool window,
@@ -54,4 +56,8 @@ public:
 
 protected:
     DialogWindow() = default;
+
+private:
+    static std::unique_ptr<DialogWindow> FromTemplate(const DialogTemplate& dialogTemplate,
+                                                      bool owned, DialogEvents events);
 };

@@ -7,7 +7,6 @@
 #include "platform/gui/DialogLabels.h"
 #include "platform/gui/linux/dialog/DialogUnits.h"
 #include "platform/gui/linux/QtText.h"
-#include "platform/gui/linux/x11/WindowHints.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -90,15 +89,4 @@ std::unique_ptr<DialogWindowQt> BuildDialog(const DialogTemplate& dialogTemplate
     else
         dialog->move(client.topLeft());
     return dialog;
-}
-
-std::unique_ptr<DialogWindow> DialogWindow::Create(UINT templateId, bool owned,
-                                                   DialogEvents events) {
-    const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
-    if (!dialogTemplate)
-        return nullptr;
-    std::unique_ptr<DialogWindowQt> widget = BuildDialog(*dialogTemplate, std::move(events));
-    if (owned || (dialogTemplate->exStyle & WS_EX_TOOLWINDOW))
-        MarkSkipTaskbar(*widget);
-    return widget;
 }

@@ -1,8 +1,10 @@
 #include "platform/gui/linux/dialog/DialogWindow.h"
 
 #include "platform/gui/WinUser.h"
+#include "platform/gui/WindowStyles.h"
+#include "platform/gui/linux/dialog/DialogBuilder.h"
 #include "platform/gui/linux/dialog/ControlText.h"
-#include "platform/gui/linux/dialog/NativeIcons.h"
+#include "platform/gui/linux/dialog/QtIcon.h"
 #include "platform/gui/linux/x11/WindowHints.h"
 
 #include <QAbstractButton>
@@ -223,4 +225,12 @@ void DialogWindowQt::ShowWithoutActivating(bool withoutActivating) {
     setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
     if (QWindow* handle = windowHandle())
         handle->setProperty("_q_showWithoutActivating", withoutActivating);
+}
+
+std::unique_ptr<DialogWindow> DialogWindow::FromTemplate(const DialogTemplate& dialogTemplate,
+                                                         bool owned, DialogEvents events) {
+    std::unique_ptr<DialogWindowQt> widget = BuildDialog(dialogTemplate, std::move(events));
+    if (owned || (dialogTemplate.exStyle & WS_EX_TOOLWINDOW))
+        MarkSkipTaskbar(*widget);
+    return widget;
 }

@@ -3,7 +3,7 @@
 #include "platform/core/Cp932.h"
 #include "platform/gui/CMenu.h"
 #include "platform/gui/WinUser.h"
-#include "platform/gui/linux/dialog/NativeIcons.h"
+#include "platform/gui/linux/dialog/QtIcon.h"
 #include "platform/gui/linux/QtText.h"
 #include "platform/gui/linux/tray/DesktopNotification.h"
 #include "platform/gui/linux/x11/X11Connection.h"

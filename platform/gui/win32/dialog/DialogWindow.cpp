@@ -2,7 +2,6 @@
 
 #include "platform/gui/DialogLabels.h"
 #include "platform/gui/FrontEdit.h"
-#include "platform/gui/Resources.h"
 #include "platform/gui/win32/WideText.h"
 #include "platform/gui/win32/dialog/AccessibleNameApi.h"
 #include "platform/gui/win32/dialog/DialogApi.h"
@@ -44,11 +43,9 @@ std::unique_ptr<DialogWindowWin32> DialogWindowWin32::Create(const DialogTemplat
     return dialog;
 }
 
-std::unique_ptr<DialogWindow> DialogWindow::Create(UINT templateId, bool owned,
-                                                   DialogEvents events) {
-    const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
-    return dialogTemplate ? DialogWindowWin32::Create(*dialogTemplate, owned, std::move(events))
-                          : nullptr;
+std::unique_ptr<DialogWindow> DialogWindow::FromTemplate(const DialogTemplate& dialogTemplate,
+                                                         bool owned, DialogEvents events) {
+    return DialogWindowWin32::Create(dialogTemplate, owned, std::move(events));
 }
 
 // Readers are given each field's label as the layout shows it: the system would take the static

@@ -1,4 +1,4 @@
-#include "platform/gui/linux/dialog/NativeIcons.h"
+#include "platform/gui/linux/dialog/QtIcon.h"
 
 #include <QPixmap>
 
