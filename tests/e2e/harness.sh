@@ -679,6 +679,42 @@ e2e_screenshot() {
     e2e_log "screenshot: $file"
 }
 
+# Pictures for the documentation (scripts/pictures.sh) are taken only when E2E_PICTURES names
+# a folder for them, so the test runs spend no time on them.
+e2e_pictures_asked() { [[ -n ${E2E_PICTURES:-} ]]; }
+
+# e2e_picture NAME WINDOW...: NAME.png under E2E_PICTURES, the part of the X screen that holds
+# the windows with their frames; nothing unless pictures are asked for.
+e2e_picture() {
+    e2e_pictures_asked || return 0
+    local name=$1 id x y w h left=1000000 top=1000000 right=0 bottom=0
+    shift
+    for id in "$@"; do
+        read -r x y w h < <(e2e_window_geometry "$(e2e_window_frame "$id")")
+        ((x < left)) && left=$x
+        ((y < top)) && top=$y
+        ((x + w > right)) && right=$((x + w))
+        ((y + h > bottom)) && bottom=$((y + h))
+    done
+    mkdir -p "$E2E_PICTURES"
+    import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
+        "$E2E_PICTURES/$name.png" || e2e_fail "taking the picture $name"
+    e2e_log "picture: $E2E_PICTURES/$name.png"
+}
+
+e2e__popup_shown() { [[ -n $(e2e_shown_popups "$1") ]]; }
+
+# e2e_picture_of_popup NAME OWNER SECONDS [WINDOW...]: waits for a popup (balloon, menu) of the
+# client that owns OWNER and takes its picture with the windows given; nothing unless pictures
+# are asked for. A balloon may last a second: call it right after what brings one.
+e2e_picture_of_popup() {
+    e2e_pictures_asked || return 0
+    local name=$1 owner=$2
+    e2e_wait_until "$3" "a popup for the picture $name" e2e__popup_shown "$owner"
+    shift 3
+    e2e_picture "$name" "$(e2e_shown_popups "$owner" | head -n 1)" "$@"
+}
+
 # ---------------------------------------------------------------------------------------------
 # The program under test
 
