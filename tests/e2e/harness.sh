@@ -465,11 +465,12 @@ e2e_park_pointer() { e2e_pointer_to 1 1; }
 # Counted from the X server's own reports, so a balloon that lived for a moment is not missed.
 e2e_popup_count() { e2e__mapped_popups "$1" | wc -l; }
 
-# The popup windows mapped so far by the client that owns WINDOW, oldest first, one id a line.
+# The popup windows mapped so far by the client that owns WINDOW (with none given, by any
+# client), oldest first, one id a line.
 e2e__mapped_popups() {
-    local base=$(($1 & ~0x1fffff)) hex
+    local base=$((${1:-0} & ~0x1fffff)) hex
     while read -r hex; do
-        (((hex & ~0x1fffff) == base)) && echo "$hex"
+        [[ -z ${1:-} ]] || (((hex & ~0x1fffff) == base)) && echo "$hex"
     done < <(awk '/^MapNotify/ {getline; if (/override YES/) {sub(/.*window /, ""); sub(/,.*/, ""); print}}' \
         "$E2E_WORK/logs/window-maps.out" 2>/dev/null)
 }
@@ -713,17 +714,23 @@ e2e__take_picture() {
     e2e_log "picture: $E2E_PICTURES/$1.png"
 }
 
-# The popup of the client that owns WINDOW mapped last, when it is on screen now. Read from the
-# map events, so that a balloon that lasts a second is found while it lasts.
+# The newest popup of the client that owns WINDOW that is on screen now, leaving out the tiny
+# helper windows a toolkit maps off the screen. Read from the map events, so that a balloon
+# that lasts a second is found while it lasts.
 e2e__newest_popup_shown() {
-    local popup
-    popup=$(e2e__mapped_popups "$1" | tail -n 1)
-    [[ -n $popup ]] && e2e_window_mapped "$popup" && echo "$popup"
+    local popup x y w h
+    for popup in $(e2e__mapped_popups "$1" | tac); do
+        e2e_window_mapped "$popup" || continue
+        read -r x y w h < <(e2e_window_geometry "$popup")
+        ((x >= 0 && y >= 0 && w > 1 && h > 1)) && echo "$popup" && return 0
+    done
+    return 1
 }
 
 # e2e_picture_of_popup NAME OWNER SECONDS [WINDOW...]: waits for a popup (balloon, menu) of the
-# client that owns OWNER and takes its picture with the windows given; nothing unless pictures
-# are asked for. A balloon may last a second: call it right after what brings one.
+# client that owns OWNER (of any client when OWNER is "") and takes its picture with the windows
+# given; nothing unless pictures are asked for. A balloon may last a second: call it right after
+# what brings one.
 e2e_picture_of_popup() {
     e2e_pictures_asked || return 0
     local name=$1 owner=$2 popup pid

@@ -224,8 +224,10 @@ pictures_of_a_change() {
     local panel x y w h
     panel=$(e2e_window_frame "$(visible_window_of_class xfce4-panel)")
     read -r x y w h < <(e2e_window_geometry "$panel")
-    e2e_click_at $((x + w / 2)) $((y + h / 2)) 3
-    e2e_picture_of_popup xfce-tray-menu "$panel" 10 "$panel"
+    # The icon is the panel's first item, a square as high as the panel.
+    e2e_click_at $((x + h / 2)) $((y + h / 2)) 3
+    # The panel draws the menu, perhaps from a client of its plugin's own.
+    e2e_picture_of_popup xfce-tray-menu "" 10 "$panel"
     xdotool key Escape
     e2e_park_pointer
     e2e_sni_activate "$ITEM"
