@@ -463,14 +463,16 @@ e2e_park_pointer() { e2e_pointer_to 1 1; }
 
 # The popup windows (menus, balloons, tooltips) mapped so far by the client that owns WINDOW.
 # Counted from the X server's own reports, so a balloon that lived for a moment is not missed.
-e2e_popup_count() {
-    local base=$(($1 & ~0x1fffff))
-    local count=0 hex
+e2e_popup_count() { e2e__mapped_popups "$1" | wc -l; }
+
+# The popup windows mapped so far by the client that owns WINDOW (with none given, by any
+# client), oldest first, one id a line.
+e2e__mapped_popups() {
+    local base=$((${1:-0} & ~0x1fffff)) hex
     while read -r hex; do
-        (((hex & ~0x1fffff) == base)) && count=$((count + 1))
+        [[ -z ${1:-} ]] || (((hex & ~0x1fffff) == base)) && echo "$hex"
     done < <(awk '/^MapNotify/ {getline; if (/override YES/) {sub(/.*window /, ""); sub(/,.*/, ""); print}}' \
         "$E2E_WORK/logs/window-maps.out" 2>/dev/null)
-    echo "$count"
 }
 
 # e2e_popup_appeared WINDOW COUNT: more popups were mapped than COUNT (an earlier count).
@@ -677,6 +679,71 @@ e2e_screenshot() {
     [[ -n ${2:-} ]] && target=$(e2e_window_frame "$2")
     import -window "$target" "$file" || return 1
     e2e_log "screenshot: $file"
+}
+
+# Pictures for the documentation (scripts/pictures.sh) are taken only when E2E_PICTURES names
+# a folder for them, so the test runs spend no time on them.
+e2e_pictures_asked() { [[ -n ${E2E_PICTURES:-} ]]; }
+
+# e2e_picture NAME WINDOW...: NAME.png under E2E_PICTURES, the part of the X screen that holds
+# the windows with their frames; nothing unless pictures are asked for.
+e2e_picture() {
+    e2e_pictures_asked || return 0
+    e2e__take_picture "$1" "$(e2e__box_of "${@:2}")" || e2e_fail "taking the picture $1"
+}
+
+# e2e__box_of WINDOW...: "WIDTHxHEIGHT+X+Y" of the screen that holds the windows and frames.
+e2e__box_of() {
+    local id x y w h left=1000000 top=1000000 right=0 bottom=0
+    for id in "$@"; do
+        read -r x y w h < <(e2e_window_geometry "$(e2e_window_frame "$id")")
+        [[ -n $h ]] || return 1
+        ((x < left)) && left=$x
+        ((y < top)) && top=$y
+        ((x + w > right)) && right=$((x + w))
+        ((y + h > bottom)) && bottom=$((y + h))
+    done
+    echo "$((right - left))x$((bottom - top))+$left+$top"
+}
+
+# e2e__take_picture NAME BOX: that part of the screen as NAME.png under E2E_PICTURES.
+e2e__take_picture() {
+    [[ -n $2 ]] || return 1
+    mkdir -p "$E2E_PICTURES"
+    import -window root -crop "$2" +repage "$E2E_PICTURES/$1.png" || return 1
+    e2e_log "picture: $E2E_PICTURES/$1.png"
+}
+
+# The newest popup of the client that owns WINDOW that is on screen now, leaving out the tiny
+# helper windows a toolkit maps off the screen. Read from the map events, so that a balloon
+# that lasts a second is found while it lasts.
+e2e__newest_popup_shown() {
+    local popup x y w h
+    for popup in $(e2e__mapped_popups "$1" | tac); do
+        e2e_window_mapped "$popup" || continue
+        read -r x y w h < <(e2e_window_geometry "$popup")
+        ((x >= 0 && y >= 0 && w > 1 && h > 1)) && echo "$popup" && return 0
+    done
+    return 1
+}
+
+# e2e_picture_of_popup NAME OWNER SECONDS [WINDOW...]: waits for a popup (balloon, menu) of the
+# client that owns OWNER (of any client when OWNER is "") and takes its picture with the windows
+# given; nothing unless pictures are asked for. A balloon may last a second: call it right after
+# what brings one.
+e2e_picture_of_popup() {
+    e2e_pictures_asked || return 0
+    local name=$1 owner=$2 popup pid
+    e2e_wait_until "$3" "a popup for the picture $name" e2e__newest_popup_shown "$owner"
+    popup=$(e2e__newest_popup_shown "$owner")
+    pid=$(e2e_window_pid "$popup")
+    # Its process held still once it has drawn the popup, so that the popup stays for the picture.
+    sleep 0.1
+    [[ -n $pid ]] && kill -STOP "$pid"
+    e2e_window_mapped "$popup" && e2e_picture "$name" "$popup" "${@:4}"
+    local taken=$?
+    [[ -n $pid ]] && kill -CONT "$pid"
+    ((taken == 0)) || e2e_fail "the popup for the picture $name went too soon"
 }
 
 # ---------------------------------------------------------------------------------------------

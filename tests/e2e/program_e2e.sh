@@ -103,12 +103,14 @@ e2e_check "the window shows where the address came from" \
 e2e_park_pointer
 BALLOONS=$(e2e_popup_count "$WINDOW")
 e2e_set_address "$SECOND_GLOBAL"
+e2e_picture_of_popup openbox-trayer-balloon-of-a-change "$WINDOW" 90 "$(e2e_tray_panel)"
 e2e_wait_requests 2 90
 e2e_wait_until 30 "the next tick records the new address" e2e_has_log_lines 2
 e2e_check "the newest line comes first" e2e_log_line_is 1 "$SECOND_GLOBAL" "$LOCAL"
 e2e_check "the older line follows unchanged" e2e_log_line_is 2 "$FIRST_GLOBAL" "$LOCAL"
 e2e_wait_until 30 "a balloon tells of the change" e2e_popup_appeared "$WINDOW" "$BALLOONS"
 e2e_screenshot program-window-history "$WINDOW"
+e2e_picture openbox-trayer-window-with-history "$WINDOW"
 e2e_check "the window shows the new line on top" history_starts_with "グローバル$SECOND_GLOBAL:ローカル$LOCAL"
 
 # ---------------------------------------------------------------------------------------------
@@ -192,6 +194,7 @@ e2e_wait_until 30 "with the tray host back the close box hides the window in the
 MENUS=$(e2e_popup_count "$ICON")
 e2e_click_window "$ICON" 3
 e2e_wait_until 30 "a right click opens the tray menu" e2e_popup_appeared "$ICON" "$MENUS"
+e2e_picture_of_popup openbox-trayer-tray-menu "$ICON" 10 "$(e2e_tray_panel)"
 xdotool key x
 e2e_wait_until 30 "the menu's exit ends the program" ended_unseen
 e2e_check "the window was not shown on the way out" test ! -e "$E2E_WORK/window-seen"

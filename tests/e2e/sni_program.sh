@@ -206,6 +206,34 @@ no_minimise_maximise() {
 
 start_notifications() { [[ $E2E_DESKTOP == gnome || $E2E_DESKTOP == kde ]] || e2e_start_notifications; }
 
+dunst_shows_one() { (($(e2e_as_user dunstctl count displayed) > 0)); }
+visible_window_of_class() { xdotool search --onlyvisible --class "$1" 2>/dev/null | head -n 1; }
+
+# Pictures for the documentation, on XFCE, an X11 desktop: the change comes while the window is
+# shown, with its notification; then the panel's menu of the item. The window is hidden again,
+# as the run has it.
+pictures_of_a_change() {
+    e2e_sni_activate "$ITEM"
+    e2e_wait_until 30 "Activate shows the window for the pictures" window_in_sight
+    e2e_wait_window "$CAPTION" "$PID"
+    e2e_set_address "$SECOND_GLOBAL"
+    e2e_wait_until 90 "the change's notification is on the screen" dunst_shows_one
+    e2e_picture xfce-notification-of-a-change "$(visible_window_of_class dunst)"
+    e2e_wait_until 30 "the change is recorded" e2e_has_log_lines 2
+    e2e_picture xfce-window-with-history "$E2E_WINDOW"
+    local panel x y w h
+    panel=$(e2e_window_frame "$(visible_window_of_class xfce4-panel)")
+    read -r x y w h < <(e2e_window_geometry "$panel")
+    # The icon is the panel's first item, a square as high as the panel.
+    e2e_click_at $((x + h / 2)) $((y + h / 2)) 3
+    # The panel draws the menu, perhaps from a client of its plugin's own.
+    e2e_picture_of_popup xfce-tray-menu "" 10 "$panel"
+    xdotool key Escape
+    e2e_park_pointer
+    e2e_sni_activate "$ITEM"
+    e2e_wait_until 30 "Activate hides the window after the pictures" window_out_of_sight
+}
+
 start_tray_host() {
     case $E2E_DESKTOP in
     gnome | kde) "e2e_${E2E_DESKTOP}_start_tray_host" ;;
@@ -312,6 +340,7 @@ fi
 # ---------------------------------------------------------------------------------------------
 # A change of the global address
 
+[[ $E2E_DESKTOP == xfce ]] && e2e_pictures_asked && pictures_of_a_change
 e2e_set_address "$SECOND_GLOBAL"
 e2e_wait_requests 2 90
 e2e_wait_until 30 "the next tick records the new address" e2e_has_log_lines 2

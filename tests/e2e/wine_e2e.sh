@@ -69,6 +69,7 @@ e2e_wait_until 30 "the first start writes the settings" test -s "$E2E_PROGRAM_DI
 e2e_check "the settings are the defaults, with CR LF" e2e_settings_are_defaults
 
 BALLOONS=$(e2e_popup_count "$ICON")
+e2e_picture_of_popup windows-wine-balloon-of-a-change "$ICON" 90 "$(e2e_tray_panel)"
 e2e_wait_until 60 "the first tick records a line in iplogfile.txt" e2e_has_log_lines 1
 sleep 1
 e2e_check "it records both addresses byte for byte" e2e_log_line_is 1 "$FIRST_GLOBAL" "$E2E_LOCAL_ADDRESS"
@@ -112,10 +113,12 @@ e2e_expect_record "$E2E_NO_CONNECTION" 240
 # ---------------------------------------------------------------------------------------------
 # The end, from the tray menu
 
+e2e_picture windows-wine-window-with-history "$WINDOW"
 MENUS=$(e2e_popup_count "$WINDOW")
 e2e_click_window "$ICON" 3
 e2e_wait_until 30 "a right click opens the tray menu" e2e_popup_appeared "$WINDOW" "$MENUS"
 e2e_screenshot "tray-menu"
+e2e_picture_of_popup windows-wine-tray-menu "$WINDOW" 10 "$(e2e_tray_panel)"
 xdotool key x
 e2e_wait_until 30 "the menu's exit ends the program" e2e_program_ended
 e2e_check "the program ended well" test "$(cat "$E2E_PROGRAM_DIR/exit-code")" -eq 0
