@@ -70,18 +70,4 @@ if [ "$year_cycles" != 0 ]; then
 fi
 cat "$table"
 
-# The table into the page that shows it, between its markers.
-page=$(grep -l -s '^<!-- bench table -->$' README.md docs/*.md | head -n 1) || true
-if [ -n "$page" ]; then
-    awk -v table="$table" '
-        /^<!-- end bench table -->$/ {skip = 0}
-        !skip {print}
-        /^<!-- bench table -->$/ {
-            skip = 1
-            print ""
-            while ((getline line < table) > 0) print line
-            print ""
-        }' "$page" >"$page.new"
-    mv "$page.new" "$page"
-    echo "bench: the table is in $page"
-fi
+bench/paste_table.sh "$table"
