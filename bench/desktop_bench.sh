@@ -25,6 +25,7 @@
 # on the disk a run, default 10; half as many again on each reference route).
 # shellcheck disable=SC2317 # functions called through the harness's waits
 source "$(dirname "$0")/../tests/e2e/harness.sh"
+source "$(dirname "$0")/history.sh"
 e2e_enter_namespace "$@"
 
 RUNS=${BENCH_RUNS:-3}
@@ -32,25 +33,7 @@ IDLE_SECONDS=${BENCH_IDLE_SECONDS:-310}
 RECORDS=${BENCH_RECORDS:-10}
 BASELINE_CYCLES=$((IDLE_SECONDS / 2 > 3 ? IDLE_SECONDS / 2 - 3 : 1))
 STARTS=3
-HISTORY_LINES=4096
 CHECK_URL=http://checkip.dyndns.com/cgi-bin/check_ip.cgi
-SETTINGS=$'[FRAME]\r\nFIRSTHIDEWINDOW=0\r\nALPHAFLG=0\r\nALPHAVALUE=50\r\nHIDEWINDOWBYONMOUSE=0\r\n'
-
-# A full history, newest first, in CP932 with CR LF, as the program writes it.
-write_full_history() {
-    local i
-    for ((i = 0; i < HISTORY_LINES; i++)); do
-        printf '2026/01/01 00:00:00 :グローバル198.51.%d.%d:ローカル192.0.2.10\r\n' \
-            $((i / 250)) $((i % 250 + 1))
-    done >"$1.utf8"
-    iconv -f UTF-8 -t CP932 <"$1.utf8" >"$1"
-}
-
-# The program's folder with its settings and a full history.
-prepare_program_folder() {
-    printf '%s' "$SETTINGS" >"$E2E_PROGRAM_DIR/appini.ini"
-    cp "$E2E_WORK/full-history.txt" "$E2E_PROGRAM_DIR/iplogfile.txt"
-}
 
 # start NAME EXECUTABLE [ARGUMENTS...]: starts it in the program's folder; sets STARTED_PID.
 start() {
@@ -433,9 +416,9 @@ describe_machine
 
 for ((run = 1; run <= RUNS; run++)); do
     e2e_log "run $run of $RUNS"
-    prepare_program_folder
+    prepare_program_folder "$E2E_PROGRAM_DIR" "$E2E_WORK/full-history.txt"
     startup_figures
-    prepare_program_folder
+    prepare_program_folder "$E2E_PROGRAM_DIR" "$E2E_WORK/full-history.txt"
     measure_side_by_side
     idle_figures
     measure_records

@@ -10,13 +10,18 @@ table=${1:-bench/results/latest.md}
 [[ -s $table ]] || { echo "paste_table: no table in $table" >&2; exit 1; }
 page=$(grep -l -s '^<!-- bench table -->$' README.md docs/*.md | head -n 1) || true
 [[ -n $page ]] || { echo "paste_table: no page holds the markers" >&2; exit 1; }
-awk -v table="$table" '
+# Paths in the table are the repository's; a page in a folder reaches them from there.
+up=$(dirname "$page" | sed -E 's#[^/.][^/]*#..#g; s#^\.$##; s#.$#&/#')
+awk -v table="$table" -v up="$up" '
     /^<!-- end bench table -->$/ {skip = 0}
     !skip {print}
     /^<!-- bench table -->$/ {
         skip = 1
         print ""
-        while ((getline line < table) > 0) print line
+        while ((getline line < table) > 0) {
+            sub(/\]\(bench\//, "](" up "bench/", line)
+            print line
+        }
         print ""
     }' "$page" >"$page.new"
 mv "$page.new" "$page"

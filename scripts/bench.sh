@@ -12,8 +12,9 @@
 # "<!-- bench table -->" and "<!-- end bench table -->", so that no figure there is one this
 # script did not make.
 #
-# Then a year of checks (bench_year_of_checks) with its own table: BENCH_YEAR_CYCLES cycles,
-# 1000000 unless set; 0 skips it.
+# Then a year of checks of the real program (bench/year_bench.sh) with its own table below the
+# first and its plot in bench/results/$BENCH_NAME-year.png: BENCH_YEAR_CYCLES cycles, 50000
+# unless set (about 25 minutes); 0 skips it.
 #
 # BENCH_PROGRAM_DIR=<folder> puts the program's folder there instead of in the build folder (on
 # the machine's disk, where each save pays its flushes; a tmpfs reference route is measured
@@ -26,7 +27,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --packages=build,run,test,bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j2 --target pironea e2e_check_server bench_tray_baseline \
-    bench_work_baseline bench_fetch_baseline bench_record_baseline bench_year_of_checks >/dev/null
+    bench_work_baseline bench_fetch_baseline bench_record_baseline bench_year_sampler >/dev/null
 
 build=$PWD/build/bench
 name=${BENCH_NAME:-latest}
@@ -58,16 +59,29 @@ bash bench/desktop_bench.sh 2>"$build/bench.log" || {
 }
 awk -f bench/table.awk "$raw" >"$table"
 
-year_cycles=${BENCH_YEAR_CYCLES:-1000000}
-if [ "$year_cycles" != 0 ]; then
-    # Its log's folder lies beside the build, on the disk, where each save pays its flushes.
+year_failed=0
+if [ "${BENCH_YEAR_CYCLES:-}" != 0 ]; then
+    export BENCH_YEAR_SAMPLER=$build/bench/libbench_year_sampler.so
+    export BENCH_YEAR_SAMPLES=$PWD/bench/results/$name-year.txt
+    export BENCH_YEAR_TABLE=$build/year-table.md
+    export BENCH_YEAR_PLOT=$PWD/bench/results/$name-year.png
+    rm -f "$BENCH_YEAR_TABLE"
+    nice bash bench/year_bench.sh 2>"$build/year.log" || year_failed=1
+    [ -s "$BENCH_YEAR_TABLE" ] || {
+        echo "bench: the year of checks failed; see $build/year.log and $E2E_ARTIFACTS" >&2
+        exit 1
+    }
     {
         echo
-        echo "The year of checks; the log's folder on $(stat -f -c %T "$build")"
+        cat "$BENCH_YEAR_TABLE"
         echo
-        TMPDIR=$build nice "$build/bench/bench_year_of_checks" "$year_cycles"
+        echo "![The year of checks: resident set, descriptors and threads](bench/results/$name-year.png)"
     } >>"$table"
 fi
 cat "$table"
 
 bench/paste_table.sh "$table"
+if [ "$year_failed" != 0 ]; then
+    echo "bench: a figure grows over the year of checks; see $build/year.log" >&2
+    exit 1
+fi
