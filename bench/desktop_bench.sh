@@ -50,15 +50,17 @@ PROBES=pironea_bench
 TRACE=$TRACING/instances/$PROBES
 FSYNC_EVENT=events/syscalls/sys_enter_fsync
 
-# The file offset of a function of the program, named as in C++ ("Class::Member(types)"),
-# for a uprobe; with "optional", nothing when the program has no such function.
+# function_offset FILE NAME [optional]: the file offset of a function of an executable or a
+# library, named as in C++ ("Class::Member(types)"), for a uprobe; with "optional", nothing
+# when it has no such function.
 function_offset() {
     local address
-    address=$(nm -C --defined-only "$E2E_PROGRAM" |
-        awk -v name="$1" '{ address = $1; $1 = $2 = ""; sub(/^ +/, "") } $0 == name { print address }')
-    [[ -z $address && ${2:-} == optional ]] && return 0
-    [[ -n $address ]] || e2e_fail "the program has no function $1"
-    readelf -lW "$E2E_PROGRAM" | awk '$1 == "LOAD" && $NF == "0x1000" {print $2, $3, $5}' |
+    address=$({ nm -C --defined-only "$1" 2>/dev/null; nm -C -D --defined-only "$1" 2>/dev/null; } |
+        awk -v name="$2" '{ address = $1; $1 = $2 = ""; sub(/^ +/, ""); sub(/@@?[^@]*$/, "") }
+                          $0 == name { print address; exit }')
+    [[ -z $address && ${3:-} == optional ]] && return 0
+    [[ -n $address ]] || e2e_fail "$1 has no function $2"
+    readelf -lW "$1" | awk '$1 == "LOAD" && $NF == "0x1000" {print $2, $3, $5}' |
         while read -r offset vaddr size; do
             if (((16#$address) >= vaddr && (16#$address) < vaddr + size)); then
                 printf '0x%x\n' $((16#$address - vaddr + offset))
@@ -68,22 +70,27 @@ function_offset() {
 
 # The events traced: a check timer's tick; the worker starting the check and its last post (the
 # report); the report's handler, and inside it the control's updates, the durable save and the
-# tray icon's update (its balloon).
-PROBE_EVENTS=(tick tickpart work post report handled control controlled save saved tray trayed)
+# tray icon's update (its balloon); and the end of each window's paint brought to the screen
+# (Qt's backing store flushed), in every Qt program.
+PROBE_EVENTS=(tick tickpart work post report handled control controlled save saved tray trayed
+    flushed)
 
 add_probes() {
     [[ -d $TRACING/events ]] || mount -t tracefs tracefs "$TRACING" || e2e_fail "tracefs"
     remove_probes
     local tick tick_part work post done update save tray
-    tick=$(function_offset "CChildDlg::OnTimer(unsigned long)")
+    tick=$(function_offset "$E2E_PROGRAM" "CChildDlg::OnTimer(unsigned long)")
     # The compiler may split the handler and call its body's part directly.
-    tick_part=$(function_offset "CChildDlg::OnTimer(unsigned long) [clone .part.0]" optional)
-    work=$(function_offset "CGetIPAddressThread::DoCheck()")
-    post=$(function_offset "PostMessage(HWND__*, unsigned int, unsigned long, long)")
-    done=$(function_offset "CChildDlg::OnCheckDone()")
-    update=$(function_offset "CWnd::UpdateData(int)")
-    save=$(function_offset "CChangeHistory::SaveHistory(CString const&)")
-    tray=$(function_offset "CChildDlg::UpdateTrayInfo(CString const&, CString const&)")
+    tick_part=$(function_offset "$E2E_PROGRAM" "CChildDlg::OnTimer(unsigned long) [clone .part.0]" optional)
+    work=$(function_offset "$E2E_PROGRAM" "CGetIPAddressThread::DoCheck()")
+    post=$(function_offset "$E2E_PROGRAM" "PostMessage(HWND__*, unsigned int, unsigned long, long)")
+    done=$(function_offset "$E2E_PROGRAM" "CChildDlg::OnCheckDone()")
+    update=$(function_offset "$E2E_PROGRAM" "CWnd::UpdateData(int)")
+    save=$(function_offset "$E2E_PROGRAM" "CChangeHistory::SaveHistory(CString const&)")
+    tray=$(function_offset "$E2E_PROGRAM" "CChildDlg::UpdateTrayInfo(CString const&, CString const&)")
+    local qt_gui flush
+    qt_gui=$(ldd "$E2E_PROGRAM" | awk '$1 ~ /^libQt6Gui\.so/ {print $3}')
+    flush=$(function_offset "$qt_gui" "QBackingStore::flush(QRegion const&, QWindow*, QPoint const&)")
     {
         echo "p:$PROBES/tick $E2E_PROGRAM:$tick"
         [[ -z $tick_part ]] || echo "p:$PROBES/tickpart $E2E_PROGRAM:$tick_part"
@@ -97,6 +104,7 @@ add_probes() {
         echo "r:$PROBES/saved $E2E_PROGRAM:$save"
         echo "p:$PROBES/tray $E2E_PROGRAM:$tray"
         echo "r:$PROBES/trayed $E2E_PROGRAM:$tray"
+        echo "r:$PROBES/flushed $qt_gui:$flush"
     } >>"$TRACING/uprobe_events" || e2e_fail "adding uprobes"
     mkdir -p "$TRACE"
     # Room for a record phase's events, the machine's other flushes filtered out.
@@ -117,13 +125,16 @@ remove_probes() {
     return 0
 }
 
-# The trace of the probes so far, then empty: "EVENT SECONDS [recorded=N]" a line, and
-# "fsync SECONDS COMMAND" for each flush.
+# The trace of the probes so far, then empty: "EVENT SECONDS [recorded=N]" a line; "fsync
+# SECONDS COMMAND" for each flush to the disk, "flushed SECONDS COMMAND" for each paint brought
+# to the screen, "mark SECONDS TEXT" for each line written to the trace's marker.
 take_trace() {
     local events
     events=$(IFS='|' && echo "${PROBE_EVENTS[*]}")
-    sed -En -e "s/.* ([0-9]+\.[0-9]+): ($events): \([^)]*\)(.*)/\2 \1\3/p" \
-        -e 's/^ *([^ ]+)-[0-9]+ +\[[0-9]+\] +[^ ]+ +([0-9]+\.[0-9]+): sys_fsync\(.*/fsync \2 \1/p' \
+    sed -En -e 's/^ *([^ ]+)-[0-9]+ +\[[0-9]+\] +[^ ]+ +([0-9]+\.[0-9]+): sys_fsync\(.*/fsync \2 \1/p' \
+        -e 's/^ *([^ ]+)-[0-9]+ +\[[0-9]+\] +[^ ]+ +([0-9]+\.[0-9]+): flushed: .*/flushed \2 \1/p' \
+        -e 's/.* ([0-9]+\.[0-9]+): tracing_mark_write: (.*)/mark \1 \2/p' \
+        -e "s/.* ([0-9]+\.[0-9]+): ($events): \([^)]*\)(.*)/\2 \1\3/p" \
         "$TRACE/trace"
     : >"$TRACE/trace"
 }
@@ -366,7 +377,8 @@ measure_records() {
 
 # startup_figures: start-up of the program and of the tray baseline. Each is started once
 # unmeasured, so that both meet the same warm caches, then STARTS times in turns; then each once
-# with the page cache dropped, as at the first start after boot.
+# with the page cache dropped, as at the first start after boot. Then the start a user feels,
+# of the program and of the same-work baseline, both with their windows and histories.
 startup_figures() {
     local i
     startup_ms program "$E2E_PROGRAM" >/dev/null
@@ -377,9 +389,37 @@ startup_figures() {
     done
     sample program.startup-cold "$(drop_caches && startup_ms program "$E2E_PROGRAM")"
     sample baseline.tray-startup-cold "$(drop_caches && startup_ms baseline "$BENCH_TRAY_BASELINE")"
+    sample program.startup-felt "$(felt_startup_ms program pironea "$E2E_PROGRAM")"
+    sample baseline.work-startup-felt "$(felt_startup_ms work bench_work_base \
+        "$BENCH_WORK_BASELINE" "$CHECK_URL" "$E2E_WORK/full-history.txt.utf8")"
 }
 
 drop_caches() { sync && echo 3 >/proc/sys/vm/drop_caches; }
+
+# felt_startup_ms NAME COMMAND EXECUTABLE [ARGUMENTS...]: the start a user feels, with the page
+# cache dropped: milliseconds from exec to the last paint of the start brought to the screen
+# (the window painted with its history), by COMMAND (the first 15 bytes of its name, as the
+# trace gives it). Its start must be over after SETTLE_SECONDS, its last paint half a second
+# before; no check comes before the first tick at 3 s, and one without a change paints nothing.
+SETTLE_SECONDS=2.5
+felt_startup_ms() {
+    local name=$1 command=$2
+    shift 2
+    drop_caches
+    take_trace >/dev/null
+    echo exec >"$TRACE/trace_marker"
+    start "$name" "$@"
+    sleep "$SETTLE_SECONDS"
+    take_trace | awk -v command="$command" -v settle="$SETTLE_SECONDS" '
+        $1 == "mark" && $3 == "exec" {exec = $2}
+        $1 == "flushed" && $3 == command && exec {last = $2}
+        END {
+            if (!exec || !last) exit 1
+            if (last - exec > settle - 0.5) exit 2
+            printf "%d\n", (last - exec) * 1000
+        }' || e2e_fail "$name painted nothing, or had not settled after $SETTLE_SECONDS s"
+    e2e_stop "$name"
+}
 
 # Where: the figures of two tables compare only on the same kind of machine.
 describe_machine() {

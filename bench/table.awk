@@ -116,6 +116,8 @@ END {
         "tray doing nothing", "ratio 1.2")
     row("Start-up to the tray icon, page cache dropped (ms)", "program.startup-cold",
         "baseline.tray-startup-cold", "tray doing nothing")
+    row("Start felt: page cache dropped, to the window painted with 4096 lines (ms)",
+        "program.startup-felt", "baseline.work-startup-felt", "tray doing the same work")
     row("Resident set, 4096 lines shown (KiB)", "program.rss", "baseline.work-rss",
         "tray doing the same work", "ratio 1.10")
     row("Resident set, 4096 lines shown (KiB)", "program.rss", "baseline.tray-rss",
