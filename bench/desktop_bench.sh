@@ -26,6 +26,7 @@
 # shellcheck disable=SC2317 # functions called through the harness's waits
 source "$(dirname "$0")/../tests/e2e/harness.sh"
 source "$(dirname "$0")/history.sh"
+source "$(dirname "$0")/uprobes.sh"
 e2e_enter_namespace "$@"
 
 RUNS=${BENCH_RUNS:-3}
@@ -49,24 +50,6 @@ TRACING=/sys/kernel/tracing
 PROBES=pironea_bench
 TRACE=$TRACING/instances/$PROBES
 FSYNC_EVENT=events/syscalls/sys_enter_fsync
-
-# function_offset FILE NAME [optional]: the file offset of a function of an executable or a
-# library, named as in C++ ("Class::Member(types)"), for a uprobe; with "optional", nothing
-# when it has no such function.
-function_offset() {
-    local address
-    address=$({ nm -C --defined-only "$1" 2>/dev/null; nm -C -D --defined-only "$1" 2>/dev/null; } |
-        awk -v name="$2" '{ address = $1; $1 = $2 = ""; sub(/^ +/, ""); sub(/@@?[^@]*$/, "") }
-                          $0 == name { print address; exit }')
-    [[ -z $address && ${3:-} == optional ]] && return 0
-    [[ -n $address ]] || e2e_fail "$1 has no function $2"
-    readelf -lW "$1" | awk '$1 == "LOAD" && $NF == "0x1000" {print $2, $3, $5}' |
-        while read -r offset vaddr size; do
-            if (((16#$address) >= vaddr && (16#$address) < vaddr + size)); then
-                printf '0x%x\n' $((16#$address - vaddr + offset))
-            fi
-        done
-}
 
 # The events traced: a check timer's tick; the worker starting the check and its last post (the
 # report); the report's handler, and inside it the control's updates, the durable save and the
@@ -399,9 +382,10 @@ drop_caches() { sync && echo 3 >/proc/sys/vm/drop_caches; }
 # felt_startup_ms NAME COMMAND EXECUTABLE [ARGUMENTS...]: the start a user feels, with the page
 # cache dropped: milliseconds from exec to the last paint of the start brought to the screen
 # (the window painted with its history), by COMMAND (the first 15 bytes of its name, as the
-# trace gives it). Its start must be over after SETTLE_SECONDS, its last paint half a second
-# before; no check comes before the first tick at 3 s, and one without a change paints nothing.
+# trace gives it). The start's paints are its first and each next within PAINT_GAP of the last:
+# a caret blinks at half a second. No check comes before the first tick at 3 s.
 SETTLE_SECONDS=2.5
+PAINT_GAP=0.2
 felt_startup_ms() {
     local name=$1 command=$2
     shift 2
@@ -410,12 +394,14 @@ felt_startup_ms() {
     echo exec >"$TRACE/trace_marker"
     start "$name" "$@"
     sleep "$SETTLE_SECONDS"
-    take_trace | awk -v command="$command" -v settle="$SETTLE_SECONDS" '
+    take_trace | awk -v command="$command" -v settle="$SETTLE_SECONDS" -v gap="$PAINT_GAP" '
         $1 == "mark" && $3 == "exec" {exec = $2}
-        $1 == "flushed" && $3 == command && exec {last = $2}
+        $1 == "flushed" && $3 == command && exec && !over {
+            if (last && $2 - last > gap) over = 1
+            else last = $2
+        }
         END {
-            if (!exec || !last) exit 1
-            if (last - exec > settle - 0.5) exit 2
+            if (!exec || !last || !over && last - exec > settle - gap) exit 1
             printf "%d\n", (last - exec) * 1000
         }' || e2e_fail "$name painted nothing, or had not settled after $SETTLE_SECONDS s"
     e2e_stop "$name"
