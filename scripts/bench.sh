@@ -14,7 +14,7 @@
 #
 # Then a year of checks of the real program (bench/year_bench.sh) with its own table below the
 # first and its plot in bench/results/$BENCH_NAME-year.png: BENCH_YEAR_CYCLES cycles, 50000
-# unless set (about 25 minutes); 0 skips it.
+# unless set (about 16 minutes); 0 skips it.
 #
 # BENCH_PROGRAM_DIR=<folder> puts the program's folder there instead of in the build folder (on
 # the machine's disk, where each save pays its flushes; a tmpfs reference route is measured
