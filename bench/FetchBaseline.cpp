@@ -4,14 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <thread>
 
-// The check cycle's baseline: the least work a cycle can do (FetchCycle.h). Prints the
-// median of RUNS cycles in microseconds. With PAUSE_MS, each timed cycle follows that long a sleep
-// and one untimed cycle comes first, so the cycles meet caches as cold as the program's ticks do.
+// The check cycle's baseline: the least work a cycle can do (FetchCycle.h). Prints each of
+// RUNS cycles' time in microseconds, one a line. With PAUSE_MS, each timed cycle follows that long
+// a sleep and one untimed cycle comes first, so the cycles meet caches as cold as the program's
+// ticks do.
 //
 //     bench_fetch_baseline URL RUNS [PAUSE_MS]
 
@@ -30,7 +30,6 @@ int main(int argc, char** argv) {
         curl_global_cleanup();
         return 1;
     }
-    std::vector<long long> micros;
     for (int i = 0; i < runs; ++i) {
         std::this_thread::sleep_for(pause);
         const auto start = std::chrono::steady_clock::now();
@@ -39,12 +38,12 @@ int main(int argc, char** argv) {
             curl_global_cleanup();
             return 1;
         }
-        micros.push_back(std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::steady_clock::now() - start)
-                             .count());
+        std::printf("%lld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                               std::chrono::steady_clock::now() - start)
+                                               .count()));
+        std::fflush(stdout);
     }
     curl_global_cleanup();
-    std::nth_element(micros.begin(), micros.begin() + runs / 2, micros.end());
-    std::printf("%lld\n", micros[static_cast<size_t>(runs / 2)]);
     return 0;
 }

@@ -1,28 +1,32 @@
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QSystemTrayIcon>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <vector>
 
 // The recording figure's baselines: a change recorded the naive way, the whole history's bytes
-// written to a file and the whole text set on a plain QPlainTextEdit. One writes as durably as a
-// careful program must (temporary file, fsync, rename over the file, fsync of the folder), the
-// other bare; they take turns. Each record puts a new line in front and drops the last, as a
-// change at a full history does, and follows PAUSE_MS of sleep, so that it meets caches as cold
-// as the program's record after its idle minute does. Prints the medians in microseconds:
-// "DURABLE BARE DURABLE-WRITE CONTROL", the last two the parts of the durable record.
+// written to a file, the whole text set on a plain QPlainTextEdit and a balloon shown from a
+// tray icon, as the program shows one for each change. Three kinds take turns: written as
+// durably as a careful program must (temporary file, fsync, rename over the file, fsync of the
+// folder) into DISK-FILE, the same bare, and durably into TMPFS-FILE. Each record puts a new
+// line in front and drops the last, as a change at a full history does, and follows PAUSE_MS
+// of sleep, so that it meets caches as cold as the program's records do. The clock stops
+// before the window is laid out and painted, as the program's stops at its handler's return.
+// Prints one line a record, in microseconds: "KIND TOTAL WRITE CONTROL TRAY", KIND one of
+// durable, bare, durable-tmpfs.
 //
-//     bench_record_baseline HISTORY-CP932 HISTORY-UTF8 OUTPUT-FILE RECORDS PAUSE_MS
+//     bench_record_baseline HISTORY-CP932 HISTORY-UTF8 DISK-FILE TMPFS-FILE RECORDS PAUSE_MS
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -69,6 +73,12 @@ bool WriteDurable(const std::string& path, const QByteArray& bytes) {
 
 using Write = bool (*)(const std::string&, const QByteArray&);
 
+struct Kind {
+    const char* name;
+    Write write;
+    const std::string* path;
+};
+
 // The history after one more change: the first line again in front, the last line gone.
 template <typename Text> Text WithChange(const Text& history) {
     const auto firstEnd = history.indexOf('\n') + 1;
@@ -80,36 +90,40 @@ long long MicrosSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
 }
 
-struct Record {
-    long long total = -1;
-    long long write = 0;
+struct Shown {
+    QPlainTextEdit edit;
+    QSystemTrayIcon icon;
 };
 
-Record TimeRecord(Write writeFile, const std::string& path, QByteArray& bytes, QString& text,
-                  QPlainTextEdit& edit) {
+struct Times {
+    long long total = -1;
+    long long write = 0;
+    long long control = 0;
+};
+
+Times TimeRecord(const Kind& kind, QByteArray& bytes, QString& text, Shown& shown) {
     const auto start = Clock::now();
     bytes = WithChange(bytes);
-    if (!writeFile(path, bytes)) {
+    if (!kind.write(*kind.path, bytes)) {
         return {};
     }
     const long long written = MicrosSince(start);
     text = WithChange(text);
-    edit.setPlainText(text);
-    QApplication::processEvents();
-    return {MicrosSince(start), written};
-}
-
-long long Median(std::vector<long long> micros) {
-    std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
-    return micros[micros.size() / 2];
+    shown.edit.setPlainText(text);
+    const long long controlled = MicrosSince(start);
+    shown.icon.showMessage(QStringLiteral("ピロネア"), text.left(text.indexOf('\r')),
+                           QSystemTrayIcon::Information, 1000);
+    return {MicrosSince(start), written, controlled - written};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s HISTORY-CP932 HISTORY-UTF8 OUTPUT-FILE RECORDS PAUSE_MS\n",
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (argc != 7) {
+        std::fprintf(stderr,
+                     "usage: %s HISTORY-CP932 HISTORY-UTF8 DISK-FILE TMPFS-FILE RECORDS PAUSE_MS\n",
                      argv[0]);
         return 2;
     }
@@ -118,34 +132,37 @@ int main(int argc, char** argv) {
     if (bytes.isEmpty() || text.isEmpty()) {
         return 1;
     }
-    const std::string path = argv[3];
-    const int records = std::max(2, std::atoi(argv[4]));
-    const std::chrono::milliseconds pause(std::atoi(argv[5]));
+    const std::string disk = argv[3];
+    const std::string tmpfs = argv[4];
+    const int records = std::atoi(argv[5]);
+    const std::chrono::milliseconds pause(std::atoi(argv[6]));
+    const Kind kinds[] = {{"durable", WriteDurable, &disk},
+                          {"bare", WriteBare, &disk},
+                          {"durable-tmpfs", WriteDurable, &tmpfs}};
 
-    QPlainTextEdit edit;
-    edit.setReadOnly(true);
-    edit.setPlainText(text);
-    edit.show();
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::darkGreen);
+    Shown shown;
+    shown.icon.setIcon(QIcon(pixmap));
+    shown.icon.show();
+    shown.edit.setReadOnly(true);
+    shown.edit.setPlainText(text);
+    shown.edit.show();
     QApplication::processEvents();
-    if (TimeRecord(WriteBare, path, bytes, text, edit).total < 0) {
+    if (TimeRecord(kinds[1], bytes, text, shown).total < 0) {
         return 1;
     }
-    std::vector<long long> durable, bare, durableWrite, durableControl;
     for (int i = 0; i < records; ++i) {
+        QApplication::processEvents();
         std::this_thread::sleep_for(pause);
-        const bool isDurable = i % 2 == 0;
-        const Record record =
-            TimeRecord(isDurable ? WriteDurable : WriteBare, path, bytes, text, edit);
-        if (record.total < 0) {
+        const Kind& kind = kinds[i % 3];
+        const Times times = TimeRecord(kind, bytes, text, shown);
+        if (times.total < 0) {
             return 1;
         }
-        (isDurable ? durable : bare).push_back(record.total);
-        if (isDurable) {
-            durableWrite.push_back(record.write);
-            durableControl.push_back(record.total - record.write);
-        }
+        std::printf("%s %lld %lld %lld %lld\n", kind.name, times.total, times.write, times.control,
+                    times.total - times.write - times.control);
+        std::fflush(stdout);
     }
-    std::printf("%lld %lld %lld %lld\n", Median(durable), Median(bare), Median(durableWrite),
-                Median(durableControl));
     return 0;
 }
