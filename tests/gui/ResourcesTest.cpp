@@ -1,7 +1,7 @@
 #include "platform/core/CString.h"
 #include "platform/gui/CMenu.h"
 #include "platform/gui/Resources.h"
-#include "platform/gui/linux/dialog/NativeIcons.h"
+#include "platform/gui/linux/dialog/QtIcon.h"
 #include "platform/thread/UiQueue.h"
 #include "res/Resource.h"
 #include "res/Texts.h"
