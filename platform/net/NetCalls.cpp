@@ -21,9 +21,3 @@ std::vector<std::string> NetCalls::ConnectToEntries() {
 NetBounds NetCalls::Bounds() {
     return kDefaultNetBounds;
 }
-
-bool NetCalls::SessionAllowed() {
-    return true;
-}
-
-void NetCalls::OpeningUrl() {}

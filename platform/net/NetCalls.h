@@ -23,10 +23,5 @@ std::vector<IPv4Address> InterfaceAddresses();
 std::vector<std::string> ConnectToEntries();
 // kDefaultNetBounds.
 NetBounds Bounds();
-// Whether InternetOpen may try for a session; the system's own calls then decide: true.
-bool SessionAllowed();
-// Before InternetOpenUrl opens anything: nothing. May throw CMemoryException, as that call
-// may.
-void OpeningUrl();
 
 } // namespace NetCalls

@@ -1,5 +1,9 @@
 #include "worker/CGetIPAddressThread.h"
 
+#include "platform/core/Exceptions.h"
+#include "probe/CIPAddress.h"
+#include "probe/ProbeResult.h"
+
 #include "tests/support/seams/MemoryFault.h"
 #include "tests/support/CheckHosts.h"
 #include "tests/support/seams/NetTestSeams.h"
@@ -181,15 +185,36 @@ protected:
             com.Serve(Response::Page("Current IP Address: " + kAddress + " \x82"));
             break;
         case Fetch::NoSession:
-            NetTestSeams::FailSessions(1);
+            MemoryFault::FailNthAllocationElsewhere(AllocationEndingWith(PROBE_NO_SESSION));
             break;
         case Fetch::NoConnection:
             test_support::RouteCheckHosts(refusing.Port(), refusing.Port());
             break;
         case Fetch::Exception:
-            NetTestSeams::ThrowOnOpenUrl(1);
+            MemoryFault::FailNthAllocationElsewhere(AllocationEndingWith(PROBE_EXCEPTION));
             break;
         }
+    }
+    // The first allocation, counted from a probe's construction, whose failure ends the probe
+    // with `code` instead of throwing out of it: found on probes of this thread, for the
+    // worker's probe, which allocates the same. None of these probes gets as far as a request.
+    static int AllocationEndingWith(int code) {
+        for (int n = 1; n < 1000; ++n) {
+            int result = PROBE_OK;
+            MemoryFault::FailNthAllocation(n);
+            try {
+                CIPAddress probe;
+                CString text;
+                result = probe.GetGlobalAddress(text);
+            } catch (const CException&) {
+                result = -1;
+            }
+            MemoryFault::Disarm();
+            if (result == code)
+                return n;
+        }
+        ADD_FAILURE() << "no allocation ends the probe with " << code;
+        return 0;
     }
     // The host name resolves to `address`; to nothing when it is empty.
     static void Resolve(std::vector<IPv4Address> addresses) {
@@ -293,6 +318,8 @@ TEST_P(Debounce, ReportsEverySecondFailureInARowWithTheTextOfItsCode) {
         SCOPED_TRACE("cycle " + std::to_string(++cycle));
         Arrange(step.fetch);
         const Report report = Cycle();
+        EXPECT_FALSE(MemoryFault::NthAllocationPending());
+        MemoryFault::Disarm();
         EXPECT_EQ(report.bReport, step.bReport);
         EXPECT_EQ(report.global, step.global);
         EXPECT_EQ(report.nFailCount, step.nFailCount);
@@ -345,6 +372,7 @@ TEST_F(WorkerTest, KeepsTheLocalTextOfTheLastLookupThatWorkedAndTheURLOfEveryCyc
         }
         Resolve(step.addresses);
         const Report report = Cycle();
+        MemoryFault::Disarm();
         EXPECT_EQ(report.bReport, step.bReport);
         EXPECT_EQ(report.local, step.local);
         EXPECT_EQ(report.sourceURL, step.sourceURL);
@@ -390,7 +418,7 @@ TEST_F(WorkerTest, ACycleThatThrowsPostsNothingAndTheNextRunsNormally) {
 }
 
 TEST_F(WorkerTest, TenThousandRequestsLeaveTheStackDepthUnchanged) {
-    NetTestSeams::FailSessions(NetTestSeams::kEvery); // quick cycles, no network
+    Arrange(Fetch::NoConnection); // quick cycles: both URLs refused on loopback
     Cycle();
     Observe();
     for (int i = 0; i < 10000; ++i)
@@ -402,7 +430,7 @@ TEST_F(WorkerTest, TenThousandRequestsLeaveTheStackDepthUnchanged) {
     // 10002 failures in a row: the last one is reported, so every request ran its cycle.
     const Report report = Cycle();
     EXPECT_TRUE(report.bReport);
-    EXPECT_EQ(report.global, kFailedNoSession);
+    EXPECT_EQ(report.global, kFailedNoConnection);
 }
 
 // The window closes while URL 1 hangs: the worker gives up at once, opens no further URL (no

@@ -18,6 +18,8 @@ namespace {
 std::atomic<bool> g_armed{false};
 // The allocations to come up to and including the one that fails; 0: none is chosen.
 std::atomic<int> g_countdown{0};
+// The thread whose allocations the countdown leaves out.
+thread_local bool t_uncounted = false;
 
 bool FaultActive() {
     return g_armed.load(std::memory_order_relaxed) ||
@@ -80,7 +82,7 @@ bool TakeCountdown() {
 bool ShallFail(const void* caller) {
     if (!FaultActive() || test_support::OnHelperThread() || MadeByToolkit(caller))
         return false;
-    return g_armed.load(std::memory_order_relaxed) || TakeCountdown();
+    return g_armed.load(std::memory_order_relaxed) || (!t_uncounted && TakeCountdown());
 }
 
 void* Allocate(std::size_t bytes, const void* caller) {
@@ -102,7 +104,13 @@ void MemoryFault::FailNthAllocation(int n) {
     g_countdown.store(n > 0 ? n : 0);
 }
 
+void MemoryFault::FailNthAllocationElsewhere(int n) {
+    t_uncounted = true;
+    FailNthAllocation(n);
+}
+
 void MemoryFault::Disarm() {
+    t_uncounted = false;
     g_armed.store(false);
     g_countdown.store(0);
 }

@@ -1,6 +1,5 @@
 #include "platform/net/NetCalls.h"
 
-#include "platform/core/Exceptions.h"
 #include "platform/net/SystemNameService.h"
 #include "tests/support/seams/NetTestSeams.h"
 
@@ -32,13 +31,4 @@ std::vector<std::string> NetCalls::ConnectToEntries() {
 
 NetBounds NetCalls::Bounds() {
     return NetTestSeams::Bounds();
-}
-
-bool NetCalls::SessionAllowed() {
-    return !NetTestSeams::TakeSessionFailure();
-}
-
-void NetCalls::OpeningUrl() {
-    if (NetTestSeams::TakeOpenUrlThrow())
-        throw CMemoryException();
 }
