@@ -25,10 +25,6 @@ std::vector<IPv4Address> NetCalls::InterfaceAddresses() {
     return fake ? fake->interfaceAddresses : SystemNameService::InterfaceAddresses();
 }
 
-std::vector<std::string> NetCalls::ConnectToEntries() {
-    return NetTestSeams::ConnectToEntries();
-}
-
 NetBounds NetCalls::Bounds() {
     return NetTestSeams::Bounds();
 }
