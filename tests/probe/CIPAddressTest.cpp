@@ -215,24 +215,26 @@ TEST_F(ProbeTest, NoSessionTriesNoURL) {
 }
 
 // Memory runs out inside the first URL's opening, past the session and the URL's copy (each
-// of which ends the probe before it opens anything): the attempt's URL is kept, the second
-// is never tried.
+// of which ends the probe before it opens anything; a fault that leaves no mark lets it run
+// on): the attempt's URL is kept, the second is never tried.
 TEST_F(ProbeTest, ExceptionWhileOpeningKeepsTheURLOfTheAttempt) {
     for (int n = 1;; ++n) {
         SCOPED_TRACE("allocation " + std::to_string(n));
         ASSERT_LT(n, 1000);
         CIPAddress probe;
+        address = CString(kEarlierText);
         MemoryFault::FailNthAllocation(n);
         code = probe.GetGlobalAddress(address);
         MemoryFault::Disarm();
         sourceURL = std::string(probe.GetSourceURL().View());
+        if (code == PROBE_OK)
+            continue;
         EXPECT_EQ(Address(), kEarlierText);
         if (code == PROBE_EXCEPTION && sourceURL == kURL1)
             break;
         EXPECT_TRUE(code == PROBE_NO_SESSION || (code == PROBE_EXCEPTION && sourceURL.empty()))
             << code << " " << sourceURL;
     }
-    EXPECT_TRUE(com.Requests().empty());
     EXPECT_TRUE(org.Requests().empty());
 }
 

@@ -1,6 +1,7 @@
 #include "worker/CGetIPAddressThread.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/ThreadStop.h"
 #include "probe/CIPAddress.h"
 #include "probe/ProbeResult.h"
 
@@ -13,11 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -55,6 +59,11 @@ struct Observation {
 // What the worker's thread tells the test. Outlives the worker.
 class Observations {
 public:
+    // Room for `count` notes, so that a worker without memory can still add them.
+    void Reserve(std::size_t count) {
+        std::lock_guard lock(m_mutex);
+        m_observations.reserve(count);
+    }
     // Notifies under the lock: the test may go on as soon as it sees the note.
     void Add(const Observation& observation) {
         std::lock_guard lock(m_mutex);
@@ -196,20 +205,33 @@ protected:
         }
     }
     // The first allocation, counted from a probe's construction, whose failure ends the probe
-    // with `code` instead of throwing out of it: found on probes of this thread, for the
-    // worker's probe, which allocates the same. None of these probes gets as far as a request.
-    static int AllocationEndingWith(int code) {
+    // with `code` instead of throwing out of it: found on probes of this thread, for a worker's
+    // requested cycle, or of a fresh one that first binds its stop flag, as the worker's thread
+    // does before the cycle at its start (the binding may allocate). None of these probes gets
+    // as far as a request.
+    int AllocationEndingWith(int code) const {
+        const bool bAtStart = m_pWorker == nullptr;
         for (int n = 1; n < 1000; ++n) {
             int result = PROBE_OK;
-            MemoryFault::FailNthAllocation(n);
-            try {
-                CIPAddress probe;
-                CString text;
-                result = probe.GetGlobalAddress(text);
-            } catch (const CException&) {
-                result = -1;
+            const auto fetch = [&result, n](const ThreadStop::Flag& stop) {
+                MemoryFault::FailNthAllocation(n);
+                if (stop)
+                    ThreadStop::BindToThisThread(stop);
+                try {
+                    CIPAddress probe;
+                    CString text;
+                    result = probe.GetGlobalAddress(text);
+                } catch (const CException&) {
+                    result = -1;
+                }
+                MemoryFault::Disarm();
+            };
+            if (bAtStart) {
+                const auto stop = std::make_shared<std::atomic<bool>>(false);
+                std::thread([&fetch, &stop] { fetch(stop); }).join();
+            } else {
+                fetch(nullptr);
             }
-            MemoryFault::Disarm();
             if (result == code)
                 return n;
         }
@@ -417,20 +439,28 @@ TEST_F(WorkerTest, ACycleThatThrowsPostsNothingAndTheNextRunsNormally) {
     EXPECT_EQ(report.global, kAddress);
 }
 
+// Quick cycles without the network: memory runs out on the worker, so each ends at its first
+// allocation, observed as it ends.
 TEST_F(WorkerTest, TenThousandRequestsLeaveTheStackDepthUnchanged) {
-    Arrange(Fetch::NoConnection); // quick cycles: both URLs refused on loopback
+    constexpr std::size_t kRequests = 10000;
     Cycle();
-    Observe();
-    for (int i = 0; i < 10000; ++i)
+    m_observations.Reserve(kRequests);
+    m_pWorker->m_bObserveCycles = true;
+    MemoryFault::ArmElsewhere();
+    for (std::size_t i = 0; i < kRequests; ++i)
         Request(nullptr);
-    Observe();
-    const std::vector<Observation> observed = m_observations.WaitFor(2);
-    ASSERT_EQ(observed.size(), 2u);
-    EXPECT_EQ(observed[1].loopFrame, observed[0].loopFrame);
-    // 10002 failures in a row: the last one is reported, so every request ran its cycle.
+    const std::vector<Observation> observed = m_observations.WaitFor(kRequests);
+    MemoryFault::Disarm();
+    m_pWorker->m_bObserveCycles = false; // read only while the worker handles a request
+    // Every request ran its cycle, each at the depth of the first.
+    ASSERT_EQ(observed.size(), kRequests);
+    EXPECT_TRUE(std::all_of(observed.begin(), observed.end(), [&](const Observation& cycle) {
+        return cycle.loopFrame == observed.front().loopFrame && !cycle.bBusy && !cycle.bReport;
+    }));
+    // None was reported; the next one runs normally.
     const Report report = Cycle();
-    EXPECT_TRUE(report.bReport);
-    EXPECT_EQ(report.global, kFailedNoConnection);
+    EXPECT_EQ(m_reports.size(), 2u);
+    EXPECT_EQ(report.global, kAddress);
 }
 
 // The window closes while URL 1 hangs: the worker gives up at once, opens no further URL (no

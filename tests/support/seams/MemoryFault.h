@@ -12,6 +12,9 @@ namespace MemoryFault {
 
 // Every allocation fails until Disarm.
 void Arm();
+// As Arm, on every thread but the caller's: a worker that the caller asks for something fails
+// while the caller itself runs on.
+void ArmElsewhere();
 // Only the n-th allocation from now on fails (1: the next one); those before and after it
 // succeed. Counted on every thread: arm it while only the code under test allocates.
 void FailNthAllocation(int n);
