@@ -103,7 +103,7 @@ add_probes() {
         echo "p:$PROBES/work $E2E_PROGRAM:$work"
         echo "p:$PROBES/post $E2E_PROGRAM:$post"
         echo "p:$PROBES/report $E2E_PROGRAM:$done"
-        echo "r:$PROBES/handled $E2E_PROGRAM:$done recorded=\$retval:s32"
+        echo "r:$PROBES/handled $E2E_PROGRAM:$done"
         echo "p:$PROBES/control $E2E_PROGRAM:$update"
         echo "r:$PROBES/controlled $E2E_PROGRAM:$update"
         echo "p:$PROBES/save $E2E_PROGRAM:$save"
@@ -135,7 +135,7 @@ take_trace() {
 
 # From a trace, in microseconds: each cycle from a tick to its handled report without a change
 # ("cycle"), and the part of it spent handing the check to the worker and the report back
-# ("hops"); each handling that recorded a change ("record"), and in it the control's updates
+# ("hops"); each handling that recorded a change, which it saved ("record"), and in it the control's updates
 # ("record-control"), the save ("record-save"), the tray icon's update ("record-tray") and the
 # rest ("record-rest").
 cycle_times() {
@@ -143,19 +143,19 @@ cycle_times() {
          $1 == "tick" || $1 == "tickpart" {tick = $2; work = post = 0}
          $1 == "work" && tick {work = $2}
          $1 == "post" && work {post = $2}
-         $1 == "report" {report = $2; control = save = tray = 0}
+         $1 == "report" {report = $2; control = save = tray = recorded = 0}
          $1 == "control" {control_start = $2}
          $1 == "controlled" && control_start {control += $2 - control_start; control_start = 0}
          $1 == "save" {save_start = $2}
-         $1 == "saved" && save_start {save += $2 - save_start; save_start = 0}
+         $1 == "saved" && save_start {save += $2 - save_start; save_start = 0; recorded = 1}
          $1 == "tray" {tray_start = $2}
          $1 == "trayed" && tray_start {tray += $2 - tray_start; tray_start = 0}
-         $1 == "handled" && $3 == "recorded=0" && tick {
+         $1 == "handled" && !recorded && tick {
              printf "cycle %d\n", us($2 - tick)
              if (work && post) printf "hops %d\n", us(work - tick + report - post)
              tick = 0
          }
-         $1 == "handled" && $3 == "recorded=1" && report {
+         $1 == "handled" && recorded && report {
              printf "record %d\nrecord-control %d\nrecord-save %d\n", us($2 - report), us(control), us(save)
              printf "record-tray %d\nrecord-rest %d\n", us(tray), us($2 - report - control - save - tray)
              tick = 0
