@@ -125,7 +125,7 @@ remove_probes() {
     return 0
 }
 
-# The trace of the probes so far, then empty: "EVENT SECONDS [recorded=N]" a line.
+# The trace of the probes so far, then empty: "EVENT SECONDS" a line.
 take_trace() {
     local events
     events=$(IFS='|' && echo "${PROBE_EVENTS[*]}")
@@ -267,7 +267,7 @@ measure_side_by_side() {
     result idle-wakeups "$run" "$(wake_ups program)" "$(wake_ups tray)" "$ticks"
 
     e2e_set_address "198.51.100.$run"
-    e2e_wait_until 60 "the program records the new address" grep -q recorded=1 "$TRACE/trace"
+    e2e_wait_until 60 "the program records the new address" grep -q ' saved: ' "$TRACE/trace"
     take_trace | cycle_times >"$E2E_WORK/cycle-times"
     wait "$fetch_baseline" || e2e_fail "the fetch baseline failed"
     wait "$record_baseline" || e2e_fail "the record baseline failed"
