@@ -28,11 +28,11 @@ void Announce(const char* message) {
     }
 }
 
-void AnnounceTrayHost() {
+void OnTrayHostArrived() {
     Announce("TaskbarCreated");
 }
 
-void AnnounceTrayHostGone() {
+void OnLastTrayHostGone() {
     Announce(TRAY_HOST_GONE_MESSAGE);
 }
 
@@ -40,8 +40,8 @@ void AnnounceTrayHostGone() {
 
 DesktopSession::DesktopSession(int& argc, char** argv)
     : m_app(std::make_unique<GuiApplication>(argc, argv)), m_pump(std::make_unique<UiQueuePump>()),
-      m_watcher(std::make_unique<TrayHostWatcher>(QDBusConnection::sessionBus(), &AnnounceTrayHost,
-                                                  &AnnounceTrayHostGone)) {
+      m_watcher(std::make_unique<TrayHostWatcher>(QDBusConnection::sessionBus(), &OnTrayHostArrived,
+                                                  &OnLastTrayHostGone)) {
     AfxSetMessageBoxShow(&ShowExclamationBox, &RaiseExclamationBox);
 }
 
