@@ -80,7 +80,7 @@ add_probes() {
         echo "p:$PROBES/work $E2E_PROGRAM:$work"
         echo "p:$PROBES/post $E2E_PROGRAM:$post"
         echo "p:$PROBES/report $E2E_PROGRAM:$done"
-        echo "r:$PROBES/handled $E2E_PROGRAM:$done recorded=\$retval:s32"
+        echo "r:$PROBES/handled $E2E_PROGRAM:$done"
         echo "p:$PROBES/control $E2E_PROGRAM:$update"
         echo "r:$PROBES/controlled $E2E_PROGRAM:$update"
         echo "p:$PROBES/save $E2E_PROGRAM:$save"
@@ -108,7 +108,7 @@ remove_probes() {
     return 0
 }
 
-# The trace of the probes so far, then empty: "EVENT SECONDS [recorded=N]" a line; "fsync
+# The trace of the probes so far, then empty: "EVENT SECONDS" a line; "fsync
 # SECONDS COMMAND" for each flush to the disk, "flushed SECONDS COMMAND" for each paint brought
 # to the screen, "mark SECONDS TEXT" for each line written to the trace's marker.
 take_trace() {
@@ -124,36 +124,42 @@ take_trace() {
 
 # From a trace, in microseconds: each cycle from a tick to its handled report without a change
 # ("cycle"), and the part of it spent handing the check to the worker and the report back
-# ("hops"); each handling that recorded a change ("record"), and in it the control's updates
-# ("record-control"), the save ("record-save"), the tray icon's update ("record-tray"), the
-# rest ("record-rest") and the flushes the program asked for ("fsyncs"); at the end the record
-# baseline's flushes ("baseline-fsyncs").
+# ("hops"); each handling that recorded a change, which it saved ("record"), and in it the
+# control's updates ("record-control"), the save ("record-save"), the tray icon's update
+# ("record-tray"), the rest ("record-rest") and the flushes the program asked for ("fsyncs");
+# at the end the record baseline's flushes ("baseline-fsyncs").
 cycle_times() {
     awk 'function us(seconds) { return int(seconds * 1e6) }
          $1 == "tick" || $1 == "tickpart" {tick = $2; work = post = 0}
          $1 == "work" && tick {work = $2}
          $1 == "post" && work {post = $2}
-         $1 == "report" {report = $2; control = save = tray = fsyncs = 0}
+         $1 == "report" {report = $2; control = save = tray = fsyncs = recorded = 0}
          $1 == "control" {control_start = $2}
          $1 == "controlled" && control_start {control += $2 - control_start; control_start = 0}
          $1 == "save" {save_start = $2}
-         $1 == "saved" && save_start {save += $2 - save_start; save_start = 0}
+         $1 == "saved" && save_start {save += $2 - save_start; save_start = 0; recorded = 1}
          $1 == "tray" {tray_start = $2}
          $1 == "trayed" && tray_start {tray += $2 - tray_start; tray_start = 0}
          $1 == "fsync" && $3 ~ /^pironea/ && report {fsyncs++}
          $1 == "fsync" && $3 ~ /^bench_record/ {baseline_fsyncs++}
-         $1 == "handled" && $3 == "recorded=0" && tick {
+         $1 == "handled" && !recorded && tick {
              printf "cycle %d\n", us($2 - tick)
              if (work && post) printf "hops %d\n", us(work - tick + report - post)
              tick = report = 0
          }
-         $1 == "handled" && $3 == "recorded=1" && report {
+         $1 == "handled" && recorded && report {
              printf "record %d\nrecord-control %d\nrecord-save %d\n", us($2 - report), us(control), us(save)
              printf "record-tray %d\nrecord-rest %d\n", us(tray), us($2 - report - control - save - tray)
              printf "fsyncs %d\n", fsyncs
              tick = report = 0
          }
          END {printf "baseline-fsyncs %d\n", baseline_fsyncs}'
+}
+
+# Whether the trace so far holds a handling that saved, up to its return.
+handled_a_record() {
+    awk '/ saved: / {saved = 1} saved && / handled: / {found = 1; exit} END {exit !found}' \
+        "$TRACE/trace"
 }
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
@@ -343,7 +349,7 @@ measure_records() {
         enter_route "$route"
         take_trace >/dev/null
         e2e_set_address "198.18.$run.$((i + 1))"
-        e2e_wait_until 60 "the program records the change" grep -q recorded=1 "$TRACE/trace"
+        e2e_wait_until 60 "the program records the change" handled_a_record
         take_trace | cycle_times >"$times"
         leave_route "$route"
         sample "program.record-$route" "$(values_of record "$times")"

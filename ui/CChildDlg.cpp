@@ -126,16 +126,16 @@ void CChildDlg::OnOK() {
     }
 }
 
-BOOL CChildDlg::OnCheckDone() {
+void CChildDlg::OnCheckDone() {
     if (!m_pWorker)
-        return FALSE;
+        return;
     try {
         if (!m_pWorker->m_bReport)
-            return FALSE;
+            return;
         const CString strGlobal = m_pWorker->m_strGlobalIP;
         const CString strLocal = m_pWorker->m_strLocalIP;
         if (!IsAddressChange(strGlobal, strLocal))
-            return FALSE;
+            return;
         UpdateData(TRUE);
         AppendHistoryLine(strGlobal, strLocal);
         m_strLastGlobal = strGlobal;
@@ -145,13 +145,10 @@ BOOL CChildDlg::OnCheckDone() {
         UpdateTrayInfo(m_strLastGlobal, m_strLastLocal);
         UpdateData(FALSE);
         WarnOnceIfHistoryNotKept();
-        return TRUE;
     } catch (const CException&) {
-        return FALSE;
     } catch (const std::bad_alloc&) {
         // As CMemoryException: memory ran out in a step that does not say so in the framework's
         // terms (a history line's text is made with the standard library).
-        return FALSE;
     }
 }
 

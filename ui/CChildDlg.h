@@ -39,9 +39,7 @@ protected:
     void OnTrayVersion();
     void OnTimer(UINT_PTR nIDEvent);
     void OnClose();
-    // TRUE when the report recorded a change. The message map drops it; only the bench reads
-    // it, by a return probe on this function.
-    BOOL OnCheckDone();
+    void OnCheckDone();
     void OnHideAtStartup();
     void CopyGlobalToClipboard();
 

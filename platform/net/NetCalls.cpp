@@ -14,16 +14,6 @@ std::vector<IPv4Address> NetCalls::InterfaceAddresses() {
     return SystemNameService::InterfaceAddresses();
 }
 
-std::vector<std::string> NetCalls::ConnectToEntries() {
-    return {};
-}
-
 NetBounds NetCalls::Bounds() {
     return kDefaultNetBounds;
 }
-
-bool NetCalls::SessionAllowed() {
-    return true;
-}
-
-void NetCalls::OpeningUrl() {}

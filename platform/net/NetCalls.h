@@ -4,13 +4,11 @@
 #include "platform/net/NetBounds.h"
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 // What the network layer takes from outside itself, in a unit of its own that the program
-// links as it is: the system's name service, the limits of NetBounds, every connection to its
-// URL's own host. The tests link one in its place that answers as they set
-// (tests/support/seams).
+// links as it is: the system's name service and the limits of NetBounds. The tests link one in
+// its place that answers as they set (tests/support/seams).
 namespace NetCalls {
 
 // SystemNameService's.
@@ -18,15 +16,7 @@ bool HostName(char* buffer, std::size_t size);
 std::vector<IPv4Address> Resolve(const char* name);
 std::vector<IPv4Address> InterfaceAddresses();
 
-// Connections to make to another address than their URL's host and port, in curl's
-// HOST:PORT:CONNECT-HOST:CONNECT-PORT form: none.
-std::vector<std::string> ConnectToEntries();
 // kDefaultNetBounds.
 NetBounds Bounds();
-// Whether InternetOpen may try for a session; the system's own calls then decide: true.
-bool SessionAllowed();
-// Before InternetOpenUrl opens anything: nothing. May throw CMemoryException, as that call
-// may.
-void OpeningUrl();
 
 } // namespace NetCalls

@@ -2,7 +2,6 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/net/HttpSession.h"
-#include "platform/net/NetCalls.h"
 
 #include <memory>
 #include <new>
@@ -43,8 +42,6 @@ HINTERNET ToHandle(std::unique_ptr<InternetHandle> handle) {
 
 HINTERNET InternetOpen(const char* agent, DWORD /*accessType*/, const char* /*proxy*/,
                        const char* /*proxyBypass*/, DWORD /*flags*/) {
-    if (!NetCalls::SessionAllowed())
-        return nullptr;
     try {
         std::unique_ptr<HttpSession> session = HttpSession::Open(agent ? agent : "");
         if (!session)
@@ -60,7 +57,6 @@ HINTERNET InternetOpenUrl(HINTERNET internet, const char* url, const char* /*hea
     const SessionHandle* session = As<SessionHandle>(internet);
     if (!session || !url || !HttpSession::MayOpenUrl())
         return nullptr;
-    NetCalls::OpeningUrl();
     try {
         std::unique_ptr<HttpSession::Transfer> transfer = session->session->OpenUrl(url);
         if (!transfer)

@@ -16,7 +16,7 @@ bool SeamsReadAsSet() {
     const std::optional<NetTestSeams::FakeNameService> names = NetTestSeams::InjectedNameService();
     return entries.size() == 1 && entries[0] == "checkip.dyndns.com:80:127.0.0.1:8080" && names &&
            names->hostName == "pironea-test" && names->addresses.size() == 1 &&
-           NetTestSeams::Bounds().read == kBounds.read && NetTestSeams::TakeSessionFailure();
+           NetTestSeams::Bounds().read == kBounds.read;
 }
 
 // A stopped worker is detached and may still read the seams on its way out while the process
@@ -30,7 +30,6 @@ TEST(NetTestSeamsDeathTest, StayReadableWhileTheProcessExits) {
             NetTestSeams::ConnectTo("checkip.dyndns.com:80", 8080);
             NetTestSeams::InjectNameService({"pironea-test", {{192, 168, 1, 20}}, {}});
             NetTestSeams::SetBounds(kBounds);
-            NetTestSeams::FailSessions(NetTestSeams::kEvery);
             if (!SeamsReadAsSet())
                 std::_Exit(2);
             std::exit(0);

@@ -199,20 +199,42 @@ TEST_F(ProbeTest, RequestIsDirectUncachedAndNamesTheAgent) {
     EXPECT_EQ(request.Header("Pragma"), "no-cache");
 }
 
+// The session's is the first allocation of a probe's fetch.
 TEST_F(ProbeTest, NoSessionTriesNoURL) {
-    NetTestSeams::FailSessions(1);
-    EXPECT_EQ(Probe(), PROBE_NO_SESSION);
+    CIPAddress probe;
+    MemoryFault::FailNthAllocation(1);
+    const int result = probe.GetGlobalAddress(address);
+    const bool failed = !MemoryFault::NthAllocationPending();
+    MemoryFault::Disarm();
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(result, PROBE_NO_SESSION);
     EXPECT_EQ(Address(), kEarlierText);
-    EXPECT_EQ(sourceURL, "");
+    EXPECT_EQ(std::string(probe.GetSourceURL().View()), "");
     EXPECT_TRUE(com.Requests().empty());
     EXPECT_EQ(Probe(), PROBE_OK); // the fault was for one call only
 }
 
+// Memory runs out inside the first URL's opening, past the session and the URL's copy (each
+// of which ends the probe before it opens anything; a fault that leaves no mark lets it run
+// on): the attempt's URL is kept, the second is never tried.
 TEST_F(ProbeTest, ExceptionWhileOpeningKeepsTheURLOfTheAttempt) {
-    NetTestSeams::ThrowOnOpenUrl(1);
-    EXPECT_EQ(Probe(), PROBE_EXCEPTION);
-    EXPECT_EQ(Address(), kEarlierText);
-    EXPECT_EQ(sourceURL, kURL1);
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        ASSERT_LT(n, 1000);
+        CIPAddress probe;
+        address = CString(kEarlierText);
+        MemoryFault::FailNthAllocation(n);
+        code = probe.GetGlobalAddress(address);
+        MemoryFault::Disarm();
+        sourceURL = std::string(probe.GetSourceURL().View());
+        if (code == PROBE_OK)
+            continue;
+        EXPECT_EQ(Address(), kEarlierText);
+        if (code == PROBE_EXCEPTION && sourceURL == kURL1)
+            break;
+        EXPECT_TRUE(code == PROBE_NO_SESSION || (code == PROBE_EXCEPTION && sourceURL.empty()))
+            << code << " " << sourceURL;
+    }
     EXPECT_TRUE(org.Requests().empty());
 }
 

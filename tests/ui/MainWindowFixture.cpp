@@ -67,18 +67,15 @@ LRESULT CTestChildDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_pWorker)
             m_nWorkerThreadID = m_pWorker->m_nThreadID;
     }
-    if (message == WM_CHECKDONE && m_nFailAllocation > 0) {
-        // As the message map would, but with the handler's result in reach; CChildDlg's own
-        // WindowProc does nothing for WM_CHECKDONE.
+    const bool bFault = message == WM_CHECKDONE && m_nFailAllocation > 0;
+    if (bFault)
         MemoryFault::FailNthAllocation(m_nFailAllocation);
-        m_bCheckDoneResult = OnCheckDone();
+    const LRESULT result = CChildDlg::WindowProc(message, wParam, lParam);
+    if (bFault) {
         m_bAllocationFailed = !MemoryFault::NthAllocationPending();
         MemoryFault::Disarm();
         m_nFailAllocation = 0;
-        ++m_nReports;
-        return 0;
     }
-    const LRESULT result = CChildDlg::WindowProc(message, wParam, lParam);
     if (message == WM_CHECKDONE)
         ++m_nReports;
     return result;

@@ -63,11 +63,10 @@ public:
     bool m_bExitCommand = false;
     bool m_bVisibleAtDestroy = false;
     DWORD m_nWorkerThreadID = 0;
-    // Set before a report arrives: OnCheckDone then runs with the n-th allocation from its
-    // start failing (MemoryFault), and what it returned and whether that allocation came are
-    // kept. Reset as the report is handled.
+    // Set before a report arrives: the report is then handled with the n-th allocation from its
+    // start failing (MemoryFault), and whether that allocation came is kept. Reset as the report
+    // is handled.
     int m_nFailAllocation = 0;
-    BOOL m_bCheckDoneResult = FALSE;
     bool m_bAllocationFailed = false;
 
 protected:

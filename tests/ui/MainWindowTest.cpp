@@ -209,9 +209,10 @@ std::string FullHistory() {
 
 // A change recorded at a full history, with memory running out at one allocation of the
 // report's handling, each in turn; the handling of the transfers of the whole history included.
-// The program goes on every time: a failure in the handler's own steps ends it with FALSE, a
-// failed transfer makes UpdateData return FALSE (its result is not used), and the next report
-// is recorded as usual, the window, its history and the log alike.
+// The program goes on every time: a failure in the handler's own steps ends it (in its copies of
+// the report, with nothing recorded), a failed transfer makes UpdateData return FALSE (its result
+// is not used), and the next report is recorded as usual, the window, its history and the log
+// alike.
 TEST_F(MainWindowTest, AChangeRecordedWhileMemoryRunsOutAnywhereLeavesTheProgramRunning) {
     WriteBytes(m_dir.Path("iplogfile.txt"), FullHistory());
     Run([&](CTestChildDlg& dlg) {
@@ -225,7 +226,7 @@ TEST_F(MainWindowTest, AChangeRecordedWhileMemoryRunsOutAnywhereLeavesTheProgram
         serveNewAddress();
         ASSERT_TRUE(TickAndWaitForReport(dlg));
         ASSERT_GT(Text(dlg.m_strHistory).size(), 280'000u);
-        int nEndedFalse = 0;
+        int nNothingRecorded = 0;
         int nControlKept = 0;
         for (int n = 1;; ++n) {
             SCOPED_TRACE("allocation " + std::to_string(n));
@@ -246,18 +247,15 @@ TEST_F(MainWindowTest, AChangeRecordedWhileMemoryRunsOutAnywhereLeavesTheProgram
             EXPECT_TRUE(control == before || control == history);
             EXPECT_TRUE(log == before || log == history);
             if (!dlg.m_bAllocationFailed) {
-                EXPECT_TRUE(dlg.m_bCheckDoneResult);
                 EXPECT_NE(history, before);
                 EXPECT_EQ(control, history);
                 EXPECT_EQ(log, history);
                 break;
             }
-            if (!dlg.m_bCheckDoneResult) {
-                ++nEndedFalse;
-            } else {
-                EXPECT_NE(history, before);
+            if (history == before)
+                ++nNothingRecorded;
+            else
                 nControlKept += control == before ? 1 : 0;
-            }
 
             const std::string next = serveNewAddress();
             ASSERT_TRUE(TickAndWaitForReport(dlg));
@@ -268,8 +266,8 @@ TEST_F(MainWindowTest, AChangeRecordedWhileMemoryRunsOutAnywhereLeavesTheProgram
             EXPECT_EQ(Log(), after);
             ASSERT_LT(n, 200);
         }
-        EXPECT_GT(nEndedFalse, 0);  // a copy of the handler's own
-        EXPECT_GT(nControlKept, 0); // the transfer of the new history into its control
+        EXPECT_GT(nNothingRecorded, 0); // a copy of the handler's own
+        EXPECT_GT(nControlKept, 0);     // the transfer of the new history into its control
     });
 }
 

@@ -1,11 +1,13 @@
 #include "tests/ui/MainWindowFixture.h"
 
 #include "tests/support/seams/MemoryFault.h"
+#include "platform/core/Exceptions.h"
+#include "platform/gui/CWnd.h"
 #include "platform/gui/DialogWindow.h"
+#include "platform/gui/TrayHost.h"
 #include "platform/gui/ScreenMetrics.h"
 #include "platform/gui/linux/tray/TrayHosts.h"
 #include "platform/gui/linux/dialog/DialogWindow.h"
-#include "platform/gui/linux/session/DesktopSession.h"
 #include "platform/gui/linux/tray/NativeNotifyIcon.h"
 #include "tests/support/seams/TrayHostOverride.h"
 #include "tests/support/seams/TrayIconLookup.h"
@@ -26,11 +28,29 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string>
 
 namespace ui_test {
 namespace {
+
+// What every window hears as a tray host appears ("TaskbarCreated", which Windows' shell
+// broadcasts too) or as the desktop's last one goes, sent as the desktop session sends it:
+// memory that runs out on the way ends that announcement alone.
+void Announce(const char* message) {
+    try {
+        CWnd::SendToAllWindows(RegisterWindowMessage(message));
+    } catch (const CMemoryException&) {
+    } catch (const std::bad_alloc&) {
+    }
+}
+void AnnounceTrayHost() {
+    Announce("TaskbarCreated");
+}
+void AnnounceTrayHostGone() {
+    Announce(TRAY_HOST_GONE_MESSAGE);
+}
 
 NativeNotifyIconQt* IconOf(const CTestChildDlg& dlg) {
     return FindNotifyIcon(dlg.m_hWnd, 0);
@@ -270,12 +290,12 @@ TEST_F(TrayToggleTest, MemoryRunningOutOnTheTraysPathsIsContained) {
                 SCOPED_TRACE(n);
                 Shell_NotifyIcon(NIM_DELETE, &dlg.m_nid); // the host went away with it
                 MemoryFault::FailNthAllocation(n);
-                DesktopSession::AnnounceTrayHost();
+                AnnounceTrayHost();
                 const bool bFailed = !MemoryFault::NthAllocationPending();
                 MemoryFault::Disarm();
                 if (!bFailed)
                     break;
-                DesktopSession::AnnounceTrayHost();
+                AnnounceTrayHost();
                 ASSERT_NE(IconOf(dlg), nullptr);
                 EXPECT_EQ(IconOf(dlg)->HostMenu() != nullptr,
                           protocol == TrayProtocol::StatusNotifier);
@@ -320,7 +340,7 @@ TEST_F(TrayToggleTest, OnABusTrayTheMenuIsTheHosts) {
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
             Shell_NotifyIcon(NIM_DELETE, &d.m_nid);
-            DesktopSession::AnnounceTrayHost();
+            AnnounceTrayHost();
             d.SendMessage(WM_CLOSE);
             ASSERT_TRUE(WaitForState(d, WINDOW_HIDDEN));
             QMenu* menu = IconOf(d)->HostMenu();
@@ -345,13 +365,13 @@ TEST_F(TrayToggleTest, TheIconComesBackWhenATrayHostAppears) {
     Run([&](CTestChildDlg& dlg) {
         TakeOverTheTimer(dlg);
         Shell_NotifyIcon(NIM_DELETE, &dlg.m_nid); // the host went away with it
-        DesktopSession::AnnounceTrayHost();
+        AnnounceTrayHost();
         ASSERT_NE(IconOf(dlg), nullptr);
         EXPECT_EQ(IconOf(dlg)->Native()->toolTip(), QStringLiteral("ピロネア ver1.6.0.0"));
 
         ASSERT_TRUE(TickAndWaitForReport(dlg));
         Shell_NotifyIcon(NIM_DELETE, &dlg.m_nid);
-        DesktopSession::AnnounceTrayHost();
+        AnnounceTrayHost();
         ASSERT_NE(IconOf(dlg), nullptr);
         EXPECT_EQ(IconOf(dlg)->Native()->toolTip().toStdString(),
                   "ピロネア ver1.6.0.0 \nGlobalIP:" + kAddress + "\nLocalIP:" + kLocalAddress);
@@ -374,7 +394,7 @@ TEST_F(TrayToggleTest, WithoutATrayHostTheWindowIsMinimisedInstead) {
         EXPECT_TRUE(dlg.Widget().isMinimized());
 
         OverrideTrayHostExists(true);
-        DesktopSession::AnnounceTrayHost();
+        AnnounceTrayHost();
         dlg.Click(IDC_BUTTON_HIDE);
         ASSERT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
         dlg.SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
@@ -408,7 +428,7 @@ TEST_P(TrayHostGone, TheWindowIsShownUntilAHostReturns) {
         if (c.prepare)
             c.prepare(dlg);
         OverrideTrayHostExists(false);
-        DesktopSession::AnnounceTrayHostGone();
+        AnnounceTrayHostGone();
         EXPECT_EQ(dlg.m_nWindowState, WINDOW_SHOWN);
         EXPECT_TRUE(dlg.Win().IsWindowVisible());
         EXPECT_FALSE(dlg.Widget().isMinimized());
@@ -421,7 +441,7 @@ TEST_P(TrayHostGone, TheWindowIsShownUntilAHostReturns) {
         dlg.Widget().close();
         EXPECT_TRUE(dlg.Widget().isMinimized());
         OverrideTrayHostExists(true);
-        DesktopSession::AnnounceTrayHost();
+        AnnounceTrayHost();
         EXPECT_NE(IconOf(dlg), nullptr);
         EXPECT_TRUE(dlg.Win().IsWindowVisible());
         EXPECT_EQ(dlg.m_nWindowState, WINDOW_SHOWN);
@@ -445,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      dlg.SendMessage(WM_CLOSE);
                                      ASSERT_TRUE(dlg.Widget().isMinimized());
                                      OverrideTrayHostExists(true);
-                                     DesktopSession::AnnounceTrayHost();
+                                     AnnounceTrayHost();
                                      dlg.SendMessage(WM_CLOSE);
                                      ASSERT_TRUE(WaitForState(dlg, WINDOW_HIDDEN));
                                  }}),
@@ -481,18 +501,20 @@ TEST_P(MidAnimation, TheWindowEndsShown) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MainWindow, MidAnimation,
-    testing::Values(MidAnimationCase{"second_press",
-                                     [](CTestChildDlg& dlg) {
-                                         dlg.SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
-                                     }},
-                    MidAnimationCase{"tray_host_lost",
-                                     [](CTestChildDlg&) {
-                                         OverrideTrayHostExists(false);
-                                         DesktopSession::AnnounceTrayHostGone();
-                                     }}),
-    [](const testing::TestParamInfo<MidAnimationCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(MainWindow, MidAnimation,
+                         testing::Values(MidAnimationCase{"second_press",
+                                                          [](CTestChildDlg& dlg) {
+                                                              dlg.SendMessage(WM_TRAYICON, 0,
+                                                                              WM_LBUTTONDOWN);
+                                                          }},
+                                         MidAnimationCase{"tray_host_lost",
+                                                          [](CTestChildDlg&) {
+                                                              OverrideTrayHostExists(false);
+                                                              AnnounceTrayHostGone();
+                                                          }}),
+                         [](const testing::TestParamInfo<MidAnimationCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 // The tray texts are cut to their fields, never inside a character.
 TEST_F(TrayToggleTest, LongTrayTextsAreCutAtCharacterBoundaries) {

@@ -1,5 +1,10 @@
 #include "worker/CGetIPAddressThread.h"
 
+#include "platform/core/Exceptions.h"
+#include "platform/core/ThreadStop.h"
+#include "probe/CIPAddress.h"
+#include "probe/ProbeResult.h"
+
 #include "tests/support/seams/MemoryFault.h"
 #include "tests/support/CheckHosts.h"
 #include "tests/support/seams/NetTestSeams.h"
@@ -9,11 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,6 +59,11 @@ struct Observation {
 // What the worker's thread tells the test. Outlives the worker.
 class Observations {
 public:
+    // Room for `count` notes, so that a worker without memory can still add them.
+    void Reserve(std::size_t count) {
+        std::lock_guard lock(m_mutex);
+        m_observations.reserve(count);
+    }
     // Notifies under the lock: the test may go on as soon as it sees the note.
     void Add(const Observation& observation) {
         std::lock_guard lock(m_mutex);
@@ -181,15 +194,49 @@ protected:
             com.Serve(Response::Page("Current IP Address: " + kAddress + " \x82"));
             break;
         case Fetch::NoSession:
-            NetTestSeams::FailSessions(1);
+            MemoryFault::FailNthAllocationElsewhere(AllocationEndingWith(PROBE_NO_SESSION));
             break;
         case Fetch::NoConnection:
             test_support::RouteCheckHosts(refusing.Port(), refusing.Port());
             break;
         case Fetch::Exception:
-            NetTestSeams::ThrowOnOpenUrl(1);
+            MemoryFault::FailNthAllocationElsewhere(AllocationEndingWith(PROBE_EXCEPTION));
             break;
         }
+    }
+    // The first allocation, counted from a probe's construction, whose failure ends the probe
+    // with `code` instead of throwing out of it: found on probes of this thread, for a worker's
+    // requested cycle, or of a fresh one that first binds its stop flag, as the worker's thread
+    // does before the cycle at its start (the binding may allocate). None of these probes gets
+    // as far as a request.
+    int AllocationEndingWith(int code) const {
+        const bool bAtStart = m_pWorker == nullptr;
+        for (int n = 1; n < 1000; ++n) {
+            int result = PROBE_OK;
+            const auto fetch = [&result, n](const ThreadStop::Flag& stop) {
+                MemoryFault::FailNthAllocation(n);
+                if (stop)
+                    ThreadStop::BindToThisThread(stop);
+                try {
+                    CIPAddress probe;
+                    CString text;
+                    result = probe.GetGlobalAddress(text);
+                } catch (const CException&) {
+                    result = -1;
+                }
+                MemoryFault::Disarm();
+            };
+            if (bAtStart) {
+                const auto stop = std::make_shared<std::atomic<bool>>(false);
+                std::thread([&fetch, &stop] { fetch(stop); }).join();
+            } else {
+                fetch(nullptr);
+            }
+            if (result == code)
+                return n;
+        }
+        ADD_FAILURE() << "no allocation ends the probe with " << code;
+        return 0;
     }
     // The host name resolves to `address`; to nothing when it is empty.
     static void Resolve(std::vector<IPv4Address> addresses) {
@@ -293,6 +340,8 @@ TEST_P(Debounce, ReportsEverySecondFailureInARowWithTheTextOfItsCode) {
         SCOPED_TRACE("cycle " + std::to_string(++cycle));
         Arrange(step.fetch);
         const Report report = Cycle();
+        EXPECT_FALSE(MemoryFault::NthAllocationPending());
+        MemoryFault::Disarm();
         EXPECT_EQ(report.bReport, step.bReport);
         EXPECT_EQ(report.global, step.global);
         EXPECT_EQ(report.nFailCount, step.nFailCount);
@@ -345,6 +394,7 @@ TEST_F(WorkerTest, KeepsTheLocalTextOfTheLastLookupThatWorkedAndTheURLOfEveryCyc
         }
         Resolve(step.addresses);
         const Report report = Cycle();
+        MemoryFault::Disarm();
         EXPECT_EQ(report.bReport, step.bReport);
         EXPECT_EQ(report.local, step.local);
         EXPECT_EQ(report.sourceURL, step.sourceURL);
@@ -389,20 +439,28 @@ TEST_F(WorkerTest, ACycleThatThrowsPostsNothingAndTheNextRunsNormally) {
     EXPECT_EQ(report.global, kAddress);
 }
 
+// Quick cycles without the network: memory runs out on the worker, so each ends at its first
+// allocation, observed as it ends.
 TEST_F(WorkerTest, TenThousandRequestsLeaveTheStackDepthUnchanged) {
-    NetTestSeams::FailSessions(NetTestSeams::kEvery); // quick cycles, no network
+    constexpr std::size_t kRequests = 10000;
     Cycle();
-    Observe();
-    for (int i = 0; i < 10000; ++i)
+    m_observations.Reserve(kRequests);
+    m_pWorker->m_bObserveCycles = true;
+    MemoryFault::ArmElsewhere();
+    for (std::size_t i = 0; i < kRequests; ++i)
         Request(nullptr);
-    Observe();
-    const std::vector<Observation> observed = m_observations.WaitFor(2);
-    ASSERT_EQ(observed.size(), 2u);
-    EXPECT_EQ(observed[1].loopFrame, observed[0].loopFrame);
-    // 10002 failures in a row: the last one is reported, so every request ran its cycle.
+    const std::vector<Observation> observed = m_observations.WaitFor(kRequests);
+    MemoryFault::Disarm();
+    m_pWorker->m_bObserveCycles = false; // read only while the worker handles a request
+    // Every request ran its cycle, each at the depth of the first.
+    ASSERT_EQ(observed.size(), kRequests);
+    EXPECT_TRUE(std::all_of(observed.begin(), observed.end(), [&](const Observation& cycle) {
+        return cycle.loopFrame == observed.front().loopFrame && !cycle.bBusy && !cycle.bReport;
+    }));
+    // None was reported; the next one runs normally.
     const Report report = Cycle();
-    EXPECT_TRUE(report.bReport);
-    EXPECT_EQ(report.global, kFailedNoSession);
+    EXPECT_EQ(m_reports.size(), 2u);
+    EXPECT_EQ(report.global, kAddress);
 }
 
 // The window closes while URL 1 hangs: the worker gives up at once, opens no further URL (no

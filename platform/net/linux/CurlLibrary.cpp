@@ -44,10 +44,8 @@ bool RecentEnough(void* library) {
     return info && info->version_num >= CurlLibrary::kMinimumVersion;
 }
 
-} // namespace
-
 // Never unloaded nor cleaned up: a worker may still be inside a transfer while the process ends.
-const CurlLibrary* CurlLibrary::Load(const char* name) {
+const CurlLibrary* Load(const char* name) {
     void* library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (!library || !RecentEnough(library))
         return nullptr;
@@ -61,6 +59,8 @@ const CurlLibrary* CurlLibrary::Load(const char* name) {
         return nullptr;
     return curl.release();
 }
+
+} // namespace
 
 const CurlLibrary* CurlLibrary::Get() {
     // A function-local static makes the one load thread-safe; curl_global_init itself is not.

@@ -36,10 +36,6 @@ struct CurlLibrary {
     // The library "libcurl.so.4", loaded and set up once for the process; null when it is
     // missing, lacks a function, is older than kMinimumVersion, or cannot be set up. Throws
     // std::bad_alloc when memory runs out, and then loads again at the next call.
+    // A library too old or incomplete is not set up (no curl_global_init).
     static const CurlLibrary* Get();
-
-    // What Get does, for the library file `name` (a name the loader searches for, or a path),
-    // anew at each call; for tests. A library too old or incomplete is not set up (no
-    // curl_global_init); nothing is ever unloaded. The caller owns the result.
-    static const CurlLibrary* Load(const char* name);
 };

@@ -1,13 +1,12 @@
 #include "platform/net/linux/HostLookup.h"
 
 #include "platform/core/ThreadStop.h"
-#include "platform/net/NetCalls.h"
+#include "platform/net/linux/ConnectRoutes.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,13 +43,6 @@ std::optional<HostAndPort> HostAndPortOf(const CurlLibrary& curl, const std::str
 bool IsAddress(const std::string& host) {
     in_addr ignored{};
     return host.front() == '[' || inet_pton(AF_INET, host.c_str(), &ignored) == 1;
-}
-
-bool SentElsewhere(const std::string& hostAndPort) {
-    const std::vector<std::string> entries = NetCalls::ConnectToEntries();
-    return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
-        return entry.starts_with(hostAndPort + ":");
-    });
 }
 
 std::string NumericText(const sockaddr* address) {
@@ -102,7 +94,7 @@ HostLookup LookUpHost(const CurlLibrary& curl, const std::string& url) {
     if (!target || IsAddress(target->host))
         return {};
     const std::string hostAndPort = target->host + ":" + target->port;
-    if (SentElsewhere(hostAndPort))
+    if (ConnectRouted(hostAndPort))
         return {};
     const std::vector<std::string> found = ConnectionAddresses(target->host.c_str());
     if (found.empty())

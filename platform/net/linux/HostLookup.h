@@ -12,7 +12,7 @@ struct HostLookup {
     // False when the host's name does not resolve: the URL cannot be opened.
     bool found = true;
     // "HOST:PORT:ADDRESS[,ADDRESS...]"; empty when there is nothing to look up: the URL gives
-    // its host as an address, NetCalls sends that host and port elsewhere, or the URL
+    // its host as an address, its host and port are routed elsewhere (ConnectRoutes.h), or the URL
     // does not parse (curl then refuses it itself).
     std::string resolveEntry;
 };

@@ -1,6 +1,7 @@
 #include "platform/net/linux/HttpTransfer.h"
 
 #include "platform/core/ThreadStop.h"
+#include "platform/net/linux/ConnectRoutes.h"
 #include "platform/net/linux/HostLookup.h"
 #include "platform/net/NetCalls.h"
 
@@ -85,10 +86,8 @@ bool HttpTransfer::Configure(const std::string& url, const std::string& agent) {
     if (!Append(*m_curl, m_requestHeaders, "Cache-Control: no-cache") ||
         !Append(*m_curl, m_requestHeaders, "Pragma: no-cache"))
         return false;
-    for (const std::string& entry : NetCalls::ConnectToEntries()) {
-        if (!Append(*m_curl, m_connectTo, entry))
-            return false;
-    }
+    if (!AddConnectRoutes(*m_curl, m_connectTo))
+        return false;
     if (!SetOptions(url, agent))
         return false;
     m_added = m_curl->multi_add_handle(m_multi, m_easy) == CURLM_OK;

@@ -2,6 +2,7 @@
 
 #include "platform/core/ThreadStop.h"
 #include "platform/net/NetCalls.h"
+#include "platform/net/win32/ConnectRoutes.h"
 #include "platform/net/win32/InetApi.h"
 
 #include <algorithm>
@@ -80,26 +81,6 @@ std::optional<Result> RunBounded(Work work, Discard discard, Clock::time_point d
 std::uint32_t Milliseconds(std::chrono::milliseconds duration) {
     return static_cast<std::uint32_t>(std::clamp<std::chrono::milliseconds::rep>(
         duration.count(), 1, std::numeric_limits<std::uint32_t>::max()));
-}
-
-// A URL whose host and port have an entry goes to the entry's address, and its request keeps
-// the original Host header.
-void ApplyConnectTo(std::string& url, std::string& headers) {
-    constexpr std::string_view kScheme = "http://";
-    if (!url.starts_with(kScheme))
-        return;
-    const std::size_t pathStart = std::min(url.find('/', kScheme.size()), url.size());
-    const std::string authority = url.substr(kScheme.size(), pathStart - kScheme.size());
-    const std::string hostAndPort =
-        authority.find(':') == std::string::npos ? authority + ":80" : authority;
-    for (const std::string& entry : NetCalls::ConnectToEntries()) {
-        if (!entry.starts_with(hostAndPort + ":"))
-            continue;
-        const std::string path = pathStart < url.size() ? url.substr(pathStart) : "/";
-        url = std::string(kScheme) + entry.substr(hostAndPort.size() + 1) + path;
-        headers = "Host: " + authority + "\r\n";
-        return;
-    }
 }
 
 // The bytes of one read as they arrive, kept apart from the caller's buffer: a read given
@@ -197,7 +178,7 @@ public:
         const NetBounds bounds = NetCalls::Bounds();
         std::string target = url;
         std::string headers;
-        ApplyConnectTo(target, headers);
+        RouteUrl(target, headers);
         const SharedHandle parent = m_system;
         const ThreadStop::Flag stop = ThreadStop::OfThisThread();
         const std::optional<void*> opened = RunBounded<void*>(

@@ -18,6 +18,8 @@ namespace {
 std::atomic<bool> g_armed{false};
 // The allocations to come up to and including the one that fails; 0: none is chosen.
 std::atomic<int> g_countdown{0};
+// The thread that a fault elsewhere spares: its allocations neither fail nor count.
+thread_local bool t_spared = false;
 
 bool FaultActive() {
     return g_armed.load(std::memory_order_relaxed) ||
@@ -78,7 +80,7 @@ bool TakeCountdown() {
 }
 
 bool ShallFail(const void* caller) {
-    if (!FaultActive() || test_support::OnHelperThread() || MadeByToolkit(caller))
+    if (!FaultActive() || t_spared || test_support::OnHelperThread() || MadeByToolkit(caller))
         return false;
     return g_armed.load(std::memory_order_relaxed) || TakeCountdown();
 }
@@ -102,7 +104,18 @@ void MemoryFault::FailNthAllocation(int n) {
     g_countdown.store(n > 0 ? n : 0);
 }
 
+void MemoryFault::ArmElsewhere() {
+    t_spared = true;
+    Arm();
+}
+
+void MemoryFault::FailNthAllocationElsewhere(int n) {
+    t_spared = true;
+    FailNthAllocation(n);
+}
+
 void MemoryFault::Disarm() {
+    t_spared = false;
     g_armed.store(false);
     g_countdown.store(0);
 }

@@ -12,9 +12,15 @@ namespace MemoryFault {
 
 // Every allocation fails until Disarm.
 void Arm();
+// As Arm, on every thread but the caller's: a worker that the caller asks for something fails
+// while the caller itself runs on.
+void ArmElsewhere();
 // Only the n-th allocation from now on fails (1: the next one); those before and after it
 // succeed. Counted on every thread: arm it while only the code under test allocates.
 void FailNthAllocation(int n);
+// As FailNthAllocation, counting only other threads' allocations: those of a worker that the
+// caller asks for something, while the caller itself runs on.
+void FailNthAllocationElsewhere(int n);
 void Disarm();
 // True while the allocation chosen by FailNthAllocation has not yet come.
 bool NthAllocationPending();

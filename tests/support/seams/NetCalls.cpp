@@ -1,6 +1,5 @@
 #include "platform/net/NetCalls.h"
 
-#include "platform/core/Exceptions.h"
 #include "platform/net/SystemNameService.h"
 #include "tests/support/seams/NetTestSeams.h"
 
@@ -26,19 +25,6 @@ std::vector<IPv4Address> NetCalls::InterfaceAddresses() {
     return fake ? fake->interfaceAddresses : SystemNameService::InterfaceAddresses();
 }
 
-std::vector<std::string> NetCalls::ConnectToEntries() {
-    return NetTestSeams::ConnectToEntries();
-}
-
 NetBounds NetCalls::Bounds() {
     return NetTestSeams::Bounds();
-}
-
-bool NetCalls::SessionAllowed() {
-    return !NetTestSeams::TakeSessionFailure();
-}
-
-void NetCalls::OpeningUrl() {
-    if (NetTestSeams::TakeOpenUrlThrow())
-        throw CMemoryException();
 }

@@ -8,8 +8,6 @@ namespace {
 struct SeamState {
     std::mutex mutex;
     std::map<std::string, int> connectTo;
-    int sessionFailures = 0;
-    int openUrlThrows = 0;
     NetBounds bounds = kDefaultNetBounds;
     std::optional<NetTestSeams::FakeNameService> nameService;
 };
@@ -21,31 +19,11 @@ SeamState& State() {
     return *state;
 }
 
-// True when a fault is due, using one up unless every call is to fail.
-bool TakeFault(int& remaining) {
-    if (remaining == NetTestSeams::kEvery)
-        return true;
-    if (remaining <= 0)
-        return false;
-    --remaining;
-    return true;
-}
-
 } // namespace
 
 void NetTestSeams::ConnectTo(const std::string& hostAndPort, int localPort) {
     std::lock_guard lock(State().mutex);
     State().connectTo[hostAndPort] = localPort;
-}
-
-void NetTestSeams::FailSessions(int count) {
-    std::lock_guard lock(State().mutex);
-    State().sessionFailures = count;
-}
-
-void NetTestSeams::ThrowOnOpenUrl(int count) {
-    std::lock_guard lock(State().mutex);
-    State().openUrlThrows = count;
 }
 
 void NetTestSeams::SetBounds(const NetBounds& bounds) {
@@ -61,8 +39,6 @@ void NetTestSeams::InjectNameService(const FakeNameService& fake) {
 void NetTestSeams::Reset() {
     std::lock_guard lock(State().mutex);
     State().connectTo.clear();
-    State().sessionFailures = 0;
-    State().openUrlThrows = 0;
     State().bounds = kDefaultNetBounds;
     State().nameService.reset();
 }
@@ -73,16 +49,6 @@ std::vector<std::string> NetTestSeams::ConnectToEntries() {
     for (const auto& [hostAndPort, localPort] : State().connectTo)
         entries.push_back(hostAndPort + ":127.0.0.1:" + std::to_string(localPort));
     return entries;
-}
-
-bool NetTestSeams::TakeSessionFailure() {
-    std::lock_guard lock(State().mutex);
-    return TakeFault(State().sessionFailures);
-}
-
-bool NetTestSeams::TakeOpenUrlThrow() {
-    std::lock_guard lock(State().mutex);
-    return TakeFault(State().openUrlThrows);
 }
 
 NetBounds NetTestSeams::Bounds() {

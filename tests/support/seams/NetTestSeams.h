@@ -16,13 +16,6 @@ namespace NetTestSeams {
 // 127.0.0.1:`localPort` instead; the request keeps its URL and its Host header.
 void ConnectTo(const std::string& hostAndPort, int localPort);
 
-inline constexpr int kEvery = -1;
-// The next `count` InternetOpen calls (kEvery: all of them) fail with NULL.
-void FailSessions(int count);
-// The next `count` InternetOpenUrl calls (kEvery: all of them) throw CMemoryException, as
-// when memory runs out while the URL is copied.
-void ThrowOnOpenUrl(int count);
-
 // Replaces the client's time limits, so that a test of a silent server takes a second.
 void SetBounds(const NetBounds& bounds);
 
@@ -41,8 +34,6 @@ void Reset();
 
 // Read by the tests' NetCalls.
 std::vector<std::string> ConnectToEntries(); // in curl's HOST:PORT:CONNECT-HOST:CONNECT-PORT form
-bool TakeSessionFailure();
-bool TakeOpenUrlThrow();
 NetBounds Bounds();
 std::optional<FakeNameService> InjectedNameService();
 

@@ -15,33 +15,36 @@
 
 #include <new>
 
-DesktopSession::DesktopSession(int& argc, char** argv)
-    : m_app(std::make_unique<GuiApplication>(argc, argv)), m_pump(std::make_unique<UiQueuePump>()),
-      m_watcher(std::make_unique<TrayHostWatcher>(QDBusConnection::sessionBus(),
-                                                  &DesktopSession::AnnounceTrayHost,
-                                                  &DesktopSession::AnnounceTrayHostGone)) {
-    AfxSetMessageBoxShow(&ShowExclamationBox, &RaiseExclamationBox);
-}
-
-DesktopSession::~DesktopSession() {
-    AfxSetMessageBoxShow(nullptr);
-}
-
-void DesktopSession::AnnounceTrayHost() {
-    Announce("TaskbarCreated");
-}
-
-void DesktopSession::AnnounceTrayHostGone() {
-    Announce(TRAY_HOST_GONE_MESSAGE);
-}
+namespace {
 
 // Told from Qt's event loop, where nothing else would catch memory that runs out: the windows
 // not yet told hear of the next change.
-void DesktopSession::Announce(const char* message) {
+void Announce(const char* message) {
     try {
         RefreshSkipTaskbarMarks();
         CWnd::SendToAllWindows(RegisterWindowMessage(message));
     } catch (const CMemoryException&) {
     } catch (const std::bad_alloc&) {
     }
+}
+
+void OnTrayHostArrived() {
+    Announce("TaskbarCreated");
+}
+
+void OnLastTrayHostGone() {
+    Announce(TRAY_HOST_GONE_MESSAGE);
+}
+
+} // namespace
+
+DesktopSession::DesktopSession(int& argc, char** argv)
+    : m_app(std::make_unique<GuiApplication>(argc, argv)), m_pump(std::make_unique<UiQueuePump>()),
+      m_watcher(std::make_unique<TrayHostWatcher>(QDBusConnection::sessionBus(), &OnTrayHostArrived,
+                                                  &OnLastTrayHostGone)) {
+    AfxSetMessageBoxShow(&ShowExclamationBox, &RaiseExclamationBox);
+}
+
+DesktopSession::~DesktopSession() {
+    AfxSetMessageBoxShow(nullptr);
 }

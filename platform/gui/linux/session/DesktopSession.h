@@ -19,14 +19,7 @@ public:
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
-    // What a tray host's arrival sets off; also for tests.
-    static void AnnounceTrayHost();
-    // What the loss of the desktop's last tray host sets off; also for tests.
-    static void AnnounceTrayHostGone();
-
 private:
-    static void Announce(const char* message);
-
     std::unique_ptr<GuiApplication> m_app;
     std::unique_ptr<UiQueuePump> m_pump;
     std::unique_ptr<TrayHostWatcher> m_watcher;

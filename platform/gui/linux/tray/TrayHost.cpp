@@ -1,14 +1,8 @@
 #include "platform/gui/linux/tray/TrayHosts.h"
 
-#include "platform/gui/linux/tray/TrayHostsInUse.h"
+#include "platform/gui/linux/tray/TrayHostRecord.h"
 
 namespace {
-
-TrayHosts g_hosts;
-
-TrayHosts& Hosts() {
-    return TrayHostsInUse(g_hosts);
-}
 
 bool HasXEmbed(const TrayHosts& hosts) {
     return hosts.protocol.value_or(TrayProtocol::XEmbed) == TrayProtocol::XEmbed && hosts.bXEmbed;
@@ -21,17 +15,12 @@ bool HasStatusNotifier(const TrayHosts& hosts, bool bUnanswered) {
 
 } // namespace
 
-void SetTrayHostPresence(bool bXEmbed, std::optional<bool> statusNotifier) {
-    g_hosts.bXEmbed = bXEmbed;
-    g_hosts.statusNotifier = statusNotifier;
-}
-
 TrayHosts CurrentTrayHosts() {
-    return Hosts();
+    return TrayHostRecord();
 }
 
 TrayProtocol SettleTrayProtocol() {
-    TrayHosts& hosts = Hosts();
+    TrayHosts& hosts = TrayHostRecord();
     if (!hosts.protocol)
         hosts.protocol = hosts.statusNotifier.value_or(false) ? TrayProtocol::StatusNotifier
                                                               : TrayProtocol::XEmbed;
@@ -39,13 +28,13 @@ TrayProtocol SettleTrayProtocol() {
 }
 
 BOOL TrayHostExists() {
-    const TrayHosts& hosts = Hosts();
+    const TrayHosts& hosts = TrayHostRecord();
     return HasXEmbed(hosts) || HasStatusNotifier(hosts, true) ? TRUE : FALSE;
 }
 
 // Until the bus answers, an icon made on an XEmbed tray could have been the bus's.
 BOOL TrayHostConfirmed() {
-    const TrayHosts& hosts = Hosts();
+    const TrayHosts& hosts = TrayHostRecord();
     if (!hosts.protocol && !hosts.statusNotifier)
         return FALSE;
     return HasXEmbed(hosts) || HasStatusNotifier(hosts, false) ? TRUE : FALSE;

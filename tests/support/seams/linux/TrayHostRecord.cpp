@@ -1,13 +1,19 @@
 #include "tests/support/seams/TrayHostOverride.h"
 
-#include "platform/gui/linux/tray/TrayHostsInUse.h"
+#include "platform/gui/linux/tray/TrayHostRecord.h"
 
 namespace {
+TrayHosts g_seen;
 std::optional<TrayHosts> g_override;
+} // namespace
+
+TrayHosts& TrayHostRecord() {
+    return g_override ? *g_override : g_seen;
 }
 
-TrayHosts& TrayHostsInUse(TrayHosts& seen) {
-    return g_override ? *g_override : seen;
+void SetTrayHostPresence(bool bXEmbed, std::optional<bool> statusNotifier) {
+    g_seen.bXEmbed = bXEmbed;
+    g_seen.statusNotifier = statusNotifier;
 }
 
 void OverrideTrayHosts(std::optional<TrayHosts> hosts) {

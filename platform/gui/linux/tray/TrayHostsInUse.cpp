@@ -1,5 +1,0 @@
-#include "platform/gui/linux/tray/TrayHostsInUse.h"
-
-TrayHosts& TrayHostsInUse(TrayHosts& seen) {
-    return seen;
-}
