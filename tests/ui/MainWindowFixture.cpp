@@ -6,7 +6,7 @@
 #include "platform/gui/linux/tray/TrayHosts.h"
 #include "platform/gui/linux/dialog/DialogWindow.h"
 #include "tests/support/seams/TrayHostOverride.h"
-#include "platform/gui/linux/session/DesktopSession.h"
+#include "platform/gui/DesktopSession.h"
 #include "tests/support/seams/NetTestSeams.h"
 #include "platform/thread/ThreadState.h"
 #include "platform/thread/UiQueue.h"

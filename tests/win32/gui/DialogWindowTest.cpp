@@ -6,7 +6,7 @@
 #include "platform/gui/ScreenMetrics.h"
 #include "platform/gui/WindowStyles.h"
 #include "platform/gui/win32/dialog/DialogApi.h"
-#include "platform/gui/win32/session/DesktopSession.h"
+#include "platform/gui/DesktopSession.h"
 #include "platform/thread/UiQueue.h"
 #include "res/ResourceTables.h"
 #include "tests/support/CannotRun.h"
@@ -219,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ModalLoopTest, ::testing::ValuesIn(kInputs), []
 
 // Messages posted from a worker and timer ticks reach their windows while a dialog runs.
 TEST_F(DialogWindowTest, WindowQueueRunsInsideTheModalLoop) {
-    DesktopSession session;
+    int argc = 0;
+    DesktopSession session(argc, nullptr);
     Make();
     ASSERT_NE(m_window, nullptr);
     std::vector<UINT> received;
@@ -253,7 +254,8 @@ TEST_F(DialogWindowTest, IconsAreMadeFromTheResourcesImages) {
 // The text converted with code page 932, in a box owned by the hidden window, so that it has no
 // taskbar button; the window queue goes on meanwhile.
 TEST_F(DialogWindowTest, MessageBoxShowsTheJapaneseTextWithoutTaskbarButton) {
-    DesktopSession session;
+    int argc = 0;
+    DesktopSession session(argc, nullptr);
     std::wstring shown;
     std::thread user([&shown, owner = m_owner] {
         for (int attempt = 0; attempt < 200; ++attempt) {
@@ -278,7 +280,8 @@ TEST_F(DialogWindowTest, MessageBoxShowsTheJapaneseTextWithoutTaskbarButton) {
 // A second request for the box showing (a flood of menu events in its modal loop) opens no box
 // inside it: the one showing comes to the top.
 TEST_F(DialogWindowTest, ASecondRequestRaisesTheBoxShowing) {
-    DesktopSession session;
+    int argc = 0;
+    DesktopSession session(argc, nullptr);
     Make();
     ASSERT_NE(m_window, nullptr);
     m_window->ShowWindow(SW_SHOW);

@@ -2,7 +2,7 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/SingleInstance.h"
 #include "platform/gui/WindowStyles.h"
-#include "platform/gui/win32/session/DesktopSession.h"
+#include "platform/gui/DesktopSession.h"
 #include "platform/thread/Messages.h"
 #include "tests/support/CannotRun.h"
 #include "tests/win32/gui/SecondStarts.h"
@@ -63,7 +63,8 @@ TEST(SecondStartTest, ASecondStartByAnyPathReachesTheFirstCopysWindows) {
     if (unixRootPath.empty())
         CANNOT_RUN_HERE("needs Wine's drive Z:");
     ASSERT_NE(shortPath, folder);
-    DesktopSession session;
+    int argc = 0;
+    DesktopSession session(argc, nullptr);
     AfxSetResourceHandle(kModule);
     ASSERT_EQ(HoldFolder(folder + "\\"), FolderHold::Held);
 

@@ -2,7 +2,7 @@
 #include "platform/gui/CWnd.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/WindowStyles.h"
-#include "platform/gui/win32/session/DesktopSession.h"
+#include "platform/gui/DesktopSession.h"
 #include "platform/thread/Messages.h"
 #include "tests/support/CannotRun.h"
 #include "tests/win32/gui/SystemWindows.h"
@@ -58,7 +58,8 @@ void EndTheSession(void* sessionWindow) {
 
 void RunUntilTheSessionEnds() {
     CSessionApp app;
-    DesktopSession session;
+    int argc = 0;
+    DesktopSession session(argc, nullptr);
     AfxSetResourceHandle(kModule);
     CSessionWnd wnd;
     void* sessionWindow = SystemWindows::FindSessionWindow();

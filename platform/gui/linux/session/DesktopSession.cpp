@@ -1,12 +1,9 @@
-#include "platform/gui/linux/session/DesktopSession.h"
+#include "platform/gui/DesktopSession.h"
 
-#include "platform/app/AfxMessageBox.h"
-#include "platform/gui/ExclamationBox.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/CWnd.h"
 #include "platform/gui/TrayHost.h"
 #include "platform/gui/linux/session/GuiApplication.h"
-#include "platform/gui/UiQueuePump.h"
 #include "platform/gui/linux/tray/TrayHostWatcher.h"
 #include "platform/gui/linux/x11/WindowHints.h"
 #include "platform/thread/Messages.h"
@@ -36,15 +33,21 @@ void OnLastTrayHostGone() {
     Announce(TRAY_HOST_GONE_MESSAGE);
 }
 
+// Qt's application object, then the watch for the desktop's tray hosts on its session bus.
+class QtSide : public DesktopSession::SystemSide {
+public:
+    QtSide(int& argc, char** argv)
+        : m_app(std::make_unique<GuiApplication>(argc, argv)),
+          m_watcher(std::make_unique<TrayHostWatcher>(QDBusConnection::sessionBus(),
+                                                      &OnTrayHostArrived, &OnLastTrayHostGone)) {}
+
+private:
+    std::unique_ptr<GuiApplication> m_app;
+    std::unique_ptr<TrayHostWatcher> m_watcher;
+};
+
 } // namespace
 
-DesktopSession::DesktopSession(int& argc, char** argv)
-    : m_app(std::make_unique<GuiApplication>(argc, argv)), m_pump(std::make_unique<UiQueuePump>()),
-      m_watcher(std::make_unique<TrayHostWatcher>(QDBusConnection::sessionBus(), &OnTrayHostArrived,
-                                                  &OnLastTrayHostGone)) {
-    AfxSetMessageBoxShow(&ShowExclamationBox, &RaiseExclamationBox);
-}
-
-DesktopSession::~DesktopSession() {
-    AfxSetMessageBoxShow(nullptr);
+std::unique_ptr<DesktopSession::SystemSide> DesktopSession::OpenSystemSide(int& argc, char** argv) {
+    return std::make_unique<QtSide>(argc, argv);
 }

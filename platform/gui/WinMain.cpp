@@ -1,10 +1,11 @@
 #include "platform/app/CWinApp.h"
-#include "platform/gui/linux/session/DesktopSession.h"
+#include "platform/gui/DesktopSession.h"
 
 #include <cstdlib>
 
 // The program's entry, as the framework's: the one application object, made before main, does
-// the program's work in InitInstance.
+// the program's work in InitInstance. Windows links it as a windows program, so no console
+// comes with it.
 int main(int argc, char** argv) {
     DesktopSession session(argc, argv);
     CWinApp* app = AfxGetApp();
