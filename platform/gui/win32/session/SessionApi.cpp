@@ -1,6 +1,7 @@
 #include "platform/gui/win32/session/SessionApi.h"
 
 #include "platform/core/win32/WindowsApi.h"
+#include "platform/gui/win32/HiddenWindow.h"
 #include "platform/gui/win32/dialog/DialogApi.h"
 
 #include <string_view>
@@ -24,24 +25,13 @@ LRESULT CALLBACK PumpProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-bool RegisterPumpClass() {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = PumpProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kPumpClass;
-    return RegisterClassW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 } // namespace
 
 void* SessionApi::CreatePumpWindow(const std::function<void()>* dispatch) {
-    if (!RegisterPumpClass())
-        return nullptr;
-    const HWND window = CreateWindowExW(0, kPumpClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                        GetModuleHandleW(nullptr), nullptr);
-    if (window)
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dispatch));
-    return window;
+    return CreateHiddenWindow({.className = kPumpClass,
+                               .procedure = PumpProc,
+                               .messageOnly = true,
+                               .data = const_cast<std::function<void()>*>(dispatch)});
 }
 
 void SessionApi::DestroyPumpWindow(void* window) {
@@ -85,17 +75,9 @@ LRESULT CALLBACK SessionProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 // Not a message-only window: those hear of no end of the session.
 void* SessionApi::CreateSessionWindow(void (*ending)()) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = SessionProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kSessionClass;
-    if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        return nullptr;
-    const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kSessionClass, L"", WS_POPUP, 0, 0, 0, 0,
-                                        nullptr, nullptr, windowClass.hInstance, nullptr);
-    if (window)
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(ending));
-    return window;
+    return CreateHiddenWindow({.className = kSessionClass,
+                               .procedure = SessionProc,
+                               .data = reinterpret_cast<void*>(ending)});
 }
 
 void SessionApi::DestroySessionWindow(void* window) {

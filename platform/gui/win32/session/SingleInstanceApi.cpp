@@ -1,6 +1,7 @@
 #include "platform/gui/win32/session/SingleInstanceApi.h"
 
 #include "platform/core/win32/WindowsApi.h"
+#include "platform/gui/win32/HiddenWindow.h"
 
 #include <cwchar>
 
@@ -59,18 +60,11 @@ std::wstring SingleInstanceApi::FolderId(const std::wstring& path) {
 // A top-level window, never shown, so that FindWindowW finds it.
 void SingleInstanceApi::ListenForSecondStarts(const std::wstring& windowName, void (*received)()) {
     g_received = received;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = ListenerProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);
-    const HWND window =
-        CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, windowName.c_str(), WS_POPUP, 0, 0, 0, 0,
-                        nullptr, nullptr, windowClass.hInstance, nullptr);
     // A copy run as administrator still hears a second start of the same user's.
-    if (window)
-        ChangeWindowMessageFilterEx(window, SecondStartMessage(), MSGFLT_ALLOW, nullptr);
+    CreateHiddenWindow({.className = kClassName,
+                        .procedure = ListenerProc,
+                        .title = windowName.c_str(),
+                        .allowedMessage = SecondStartMessage()});
 }
 
 std::uintptr_t SingleInstanceApi::FindListener(const std::wstring& windowName) {

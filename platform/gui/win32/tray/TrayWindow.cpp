@@ -1,6 +1,7 @@
 #include "platform/gui/win32/tray/TrayWindow.h"
 
 #include "platform/core/win32/WindowsApi.h"
+#include "platform/gui/win32/HiddenWindow.h"
 
 #include <shellapi.h>
 
@@ -94,17 +95,9 @@ LRESULT CALLBACK TrayWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
 // Explorer, which runs with less: the message filter lets it through.
 HWND MakeWindow() {
     TaskbarCreatedMessage();
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = TrayWindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);
-    const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0,
-                                        nullptr, nullptr, windowClass.hInstance, nullptr);
-    if (window)
-        ChangeWindowMessageFilterEx(window, TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
-    return window;
+    return CreateHiddenWindow({.className = kClassName,
+                               .procedure = TrayWindowProc,
+                               .allowedMessage = TaskbarCreatedMessage()});
 }
 
 HWND Window() {
