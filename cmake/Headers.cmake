@@ -9,8 +9,11 @@
 #
 # ONLY <name>... offers just those headers of the folders, and no internals; EXCEPT <name>...
 # leaves those to the target that offers them ONLY, so that each header has one root.
+# INTERNAL <name>... serves those headers of the top through <target>_internals only: the
+# interfaces that the backends implement and the units the tests replace, which the program
+# has no use for.
 function(pironea_headers target)
-    cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "ONLY;EXCEPT")
+    cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "ONLY;EXCEPT;INTERNAL")
     set(_root ${CMAKE_BINARY_DIR}/include/${target})
     set(_internals ${CMAKE_BINARY_DIR}/include/${target}_internals)
     # Links only: the headers themselves stay where they are. Made anew, so none outlives its file.
@@ -23,7 +26,7 @@ function(pironea_headers target)
             set(_path ${PROJECT_SOURCE_DIR}/${_folder}/${_entry})
             if(_arg_ONLY AND NOT _entry IN_LIST _arg_ONLY OR _entry IN_LIST _arg_EXCEPT)
                 continue()
-            elseif(IS_DIRECTORY ${_path})
+            elseif(IS_DIRECTORY ${_path} OR _entry IN_LIST _arg_INTERNAL)
                 file(CREATE_LINK ${_path} ${_internals}/${_folder}/${_entry} SYMBOLIC)
             elseif(_entry MATCHES "\\.h$")
                 file(CREATE_LINK ${_path} ${_root}/${_folder}/${_entry} SYMBOLIC)
