@@ -59,6 +59,14 @@ bool UserCanEdit(const QWidget& widget) {
     return false;
 }
 
+// Outside an edit block a cursor lays out the line it ends on, to remember its column; in a
+// hidden window nothing lays that line out again, so each edit kept one more line's layout.
+void ReplaceSelection(QTextCursor& cursor, const QString& text) {
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
+}
+
 // A read-only history that gains lines at its top, and loses them at its end, is edited in
 // place: rebuilding thousands of lines each time stalls the window. False when the new text is
 // no such edit of the bytes the widget shows.
@@ -85,9 +93,9 @@ bool EditInPlace(QWidget& widget, std::string_view cp932) {
     const int end = document.characterCount() - 1;
     cursor.setPosition(end);
     cursor.setPosition(end - static_cast<int>(dropped), QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
+    ReplaceSelection(cursor, {});
     cursor.setPosition(0);
-    cursor.insertText(inserted);
+    ReplaceSelection(cursor, inserted);
     document.setUndoRedoEnabled(undo);
     ShowFromTop(*edit);
     return true;
