@@ -140,7 +140,9 @@ e2e_spawn program bash -c 'cd "$1" && shift && exec env "$@"' year "$E2E_PROGRAM
     LD_PRELOAD="$BENCH_YEAR_SAMPLER $FAKETIME_LIBRARY" FAKETIME="+0 x$SPEED" \
     BENCH_SAMPLER_FIFO="$E2E_WORK/sampler" BENCH_SAMPLER_OUT="$SAMPLER_OUT" ./pironea
 PROGRAM_PID=$(e2e_pid program)
-exec 7>"$E2E_WORK/sampler"
+# Read-write: a FIFO opened for writing alone waits for its reader, for ever if the program never
+# starts.
+exec 7<>"$E2E_WORK/sampler"
 close_sampler() { exec 7>&-; }
 e2e_at_exit close_sampler
 e2e_wait_tray_icon "$PROGRAM_PID" 60
