@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/WinDef.h"
-#include "platform/gui/ShellNotifyIcon.h"
+#include "platform/gui/NotifyIconData.h"
 
 #include <cstring>
 #include <functional>
