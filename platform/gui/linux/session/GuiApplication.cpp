@@ -105,8 +105,11 @@ class SessionEndFilter : public QObject {
 public:
     using QObject::QObject;
 
+    // A filter on the application sees every object's events, the queue pump's wakes among
+    // them, made on workers behind locks ThreadSanitizer cannot see: only the application's
+    // own are looked at.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
             EndRunForSession();
             return true;
         }
