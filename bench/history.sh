@@ -20,3 +20,12 @@ prepare_program_folder() {
     printf '%s' "$SETTINGS" >"$1/appini.ini"
     cp "$2" "$1/iplogfile.txt"
 }
+
+# install_program_under FOLDER NAME: the program installed into a new folder NAME.XXXX under
+# FOLDER, removed when the bench ends.
+install_program_under() {
+    program_dir=$(mktemp -d "$1/$2.XXXX")
+    remove_program_dir() { rm -rf "$program_dir"; }
+    e2e_at_exit remove_program_dir
+    e2e_install_program "$E2E_PIRONEA" "$program_dir"
+}

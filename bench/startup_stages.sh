@@ -111,10 +111,7 @@ report() {
 [[ -x ${E2E_PIRONEA:-} && -x ${BENCH_TRAY_BASELINE:-} ]] || e2e_fail "E2E_PIRONEA, BENCH_TRAY_BASELINE"
 e2e_start_check_server 203.0.113.7
 e2e_start_desktop
-program_dir=$(mktemp -d "${BENCH_PROGRAM_DIR:-$E2E_WORK}/pironea-stages.XXXX")
-remove_program_dir() { rm -rf "$program_dir"; }
-e2e_at_exit remove_program_dir
-e2e_install_program "$E2E_PIRONEA" "$program_dir"
+install_program_under "${BENCH_PROGRAM_DIR:-$E2E_WORK}" pironea-stages
 write_full_history "$E2E_WORK/full-history.txt"
 add_probes
 e2e_at_exit remove_probes

@@ -126,10 +126,7 @@ run_year() {
 
 e2e_start_check_server 203.0.113.7
 e2e_start_desktop
-program_dir=$(mktemp -d "$BENCH_PROGRAM_DIR/pironea-year.XXXX")
-remove_program_dir() { rm -rf "$program_dir"; }
-e2e_at_exit remove_program_dir
-e2e_install_program "$E2E_PIRONEA" "$program_dir"
+install_program_under "$BENCH_PROGRAM_DIR" pironea-year
 write_year_history "$E2E_WORK/full-history.txt"
 prepare_program_folder "$E2E_PROGRAM_DIR" "$E2E_WORK/full-history.txt"
 SAMPLER_OUT=$E2E_WORK/sampler.out
