@@ -2,6 +2,7 @@
 
 #include "platform/gui/WinUser.h"
 #include "tests/gui/GuiTestApp.h"
+#include "tests/gui/ShownBalloon.h"
 #include "tests/support/seams/TrayHostOverride.h"
 #include "tests/support/seams/TrayIconLookup.h"
 
@@ -41,11 +42,12 @@ bool ContractDesktop::TrayHolds(HWND hWnd, UINT uID) {
 }
 
 void ContractDesktop::TrayReports(HWND hWnd, UINT uID, UINT code) {
-    QSystemTrayIcon* native = FindNotifyIcon(hWnd, uID)->Native();
-    if (code == NIN_BALLOONUSERCLICK)
-        emit native->messageClicked();
-    else
-        emit native->activated(code == WM_RBUTTONDOWN ? QSystemTrayIcon::Context
-                                                      : QSystemTrayIcon::Trigger);
-    QCoreApplication::processEvents(); // a balloon click is told from the event loop
+    NativeNotifyIconQt* icon = FindNotifyIcon(hWnd, uID);
+    if (code == NIN_BALLOONUSERCLICK) {
+        icon->ShowBalloon("IP Address", "text", 0);
+        ClickShownBalloon();
+    } else {
+        emit icon->Native()->activated(code == WM_RBUTTONDOWN ? QSystemTrayIcon::Context
+                                                              : QSystemTrayIcon::Trigger);
+    }
 }

@@ -7,11 +7,15 @@
 #include "res/Resource.h"
 #include "res/Texts.h"
 #include "tests/gui/GuiTestApp.h"
+#include "tests/gui/ShownBalloon.h"
+#include "tests/gui/SpinUntil.h"
+#include "platform/gui/linux/tray/BalloonTip.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,22 +80,71 @@ TEST_F(TrayIconTest, ReportsPressesAndBalloonClicksWithTheWindowsCodes) {
     native.activated(QSystemTrayIcon::Trigger);
     native.activated(QSystemTrayIcon::Context);
     native.activated(QSystemTrayIcon::DoubleClick);
-    native.messageClicked();
-    QCoreApplication::processEvents();
+    icon.ShowBalloon("IP Address", "text", 0);
+    ClickShownBalloon();
     EXPECT_EQ(codes, (std::vector<UINT>{WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK,
                                         NIN_BALLOONUSERCLICK}));
+    EXPECT_EQ(ShownBalloon(), nullptr);
 }
 
-// Qt's tray for XEmbed hosts tells a press on the icon while a balloon shows as a balloon click
-// followed by the press: only the press counts.
-TEST_F(TrayIconTest, APressWhileABalloonShowsIsOnlyAPress) {
+// A press on the icon puts the balloon away and is only a press; so is the right button on
+// the balloon. A balloon with a time-out goes by itself.
+TEST_F(TrayIconTest, ABalloonGoesWithoutAClickWhenPressedAsideOrTimedOut) {
     std::vector<UINT> codes;
     NativeNotifyIconQt icon(FindIconResource(IDR_MAINFRAME),
                             [&](UINT code) { codes.push_back(code); });
-    icon.Native()->messageClicked();
+    icon.ShowBalloon("IP Address", "text", 0);
+    ASSERT_NE(ShownBalloon(), nullptr);
     icon.Native()->activated(QSystemTrayIcon::Context);
-    QCoreApplication::processEvents();
+    EXPECT_EQ(ShownBalloon(), nullptr);
+    icon.ShowBalloon("IP Address", "text", 0);
+    ClickShownBalloon(Qt::RightButton);
+    EXPECT_EQ(ShownBalloon(), nullptr);
     EXPECT_EQ(codes, std::vector<UINT>{WM_RBUTTONDOWN});
+
+    icon.ShowBalloon("IP Address", "text", 50);
+    ASSERT_NE(ShownBalloon(), nullptr);
+    EXPECT_TRUE(SpinUntil([] { return ShownBalloon() == nullptr; }));
+}
+
+// Every balloon is shown in the one window the icon keeps, its texts as given, never as markup.
+TEST_F(TrayIconTest, EachBalloonShowsItsPlainTextsInTheOneWindow) {
+    NativeNotifyIconQt icon(FindIconResource(IDR_MAINFRAME), [](UINT) {});
+    const auto tooltipWindows = [] {
+        return std::ranges::count_if(QApplication::topLevelWidgets(), [](const QWidget* widget) {
+            return widget->windowType() == Qt::ToolTip;
+        });
+    };
+    const auto before = tooltipWindows();
+    for (const char* text : {"GlobalIP:1.2.3.4\r\nLocalIP:<b>5.6.7.8</b>", "GlobalIP:9.9.9.9"}) {
+        SCOPED_TRACE(text);
+        icon.ShowBalloon("IP Address", text, 0);
+        EXPECT_EQ(ShownBalloonText(),
+                  QStringLiteral("IP Address\n") + QtText::FromCp932Lines(text));
+    }
+    EXPECT_EQ(tooltipWindows(), before + 1);
+}
+
+// Beside the icon, on the side where the screen has room, and always whole on the screen.
+TEST(BalloonTip, IsPlacedBesideTheIconAndWholeOnTheScreen) {
+    const QRect screen(0, 0, 1000, 800);
+    const QSize size(200, 60);
+    struct Case {
+        const char* name;
+        QRect anchor;
+        QPoint corner;
+    };
+    const Case cases[] = {
+        {"icon at the lower right: above it, right edges aligned", {900, 770, 24, 24}, {724, 710}},
+        {"icon at the top: below it", {900, 0, 24, 24}, {724, 24}},
+        {"icon at the left edge: kept on the screen", {0, 770, 24, 24}, {0, 710}},
+        {"icon off the screen: kept on the screen", {1100, 900, 24, 24}, {800, 740}},
+        {"no icon: the lower right corner", {}, {800, 740}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BalloonTip::Placed(size, c.anchor, screen), QRect(c.corner, size));
+    }
 }
 
 // Qt settles for good on a kind of tray as it makes its first icon: an icon waits until a host

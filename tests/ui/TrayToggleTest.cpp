@@ -1,5 +1,6 @@
 #include "tests/ui/MainWindowFixture.h"
 
+#include "tests/gui/ShownBalloon.h"
 #include "tests/support/seams/MemoryFault.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/CWnd.h"
@@ -109,7 +110,8 @@ TEST_F(TrayToggleTest, PressesOnTheIconAndTheBalloonToggleTheWindow) {
         IconOf(dlg)->Native()->activated(QSystemTrayIcon::DoubleClick);
         ASSERT_TRUE(WaitUntil([&] { return !UiQueue::HasPostedMessage(dlg.m_hWnd, WM_TRAYICON); }));
         EXPECT_EQ(dlg.m_nWindowState, WINDOW_HIDDEN);
-        IconOf(dlg)->Native()->messageClicked();
+        IconOf(dlg)->ShowBalloon("IP Address", "text", 0);
+        ClickShownBalloon();
         ASSERT_TRUE(WaitForState(dlg, WINDOW_SHOWN));
         // The close box and the hide button hide it too; neither ends the program.
         dlg.Widget().close();

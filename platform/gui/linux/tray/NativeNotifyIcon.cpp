@@ -5,6 +5,7 @@
 #include "platform/gui/WinUser.h"
 #include "platform/gui/linux/dialog/QtIcon.h"
 #include "platform/gui/linux/QtText.h"
+#include "platform/gui/linux/tray/BalloonTip.h"
 #include "platform/gui/linux/tray/DesktopNotification.h"
 #include "platform/gui/linux/x11/X11Connection.h"
 #include "platform/thread/Messages.h"
@@ -49,8 +50,6 @@ NativeNotifyIconQt::NativeNotifyIconQt(HICON icon, Notify notify) : m_notify(std
     }
     QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, &m_receiver,
                      [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
-    QObject::connect(m_icon.get(), &QSystemTrayIcon::messageClicked, &m_receiver,
-                     [this] { BalloonClicked(); });
     if (m_protocol == TrayProtocol::StatusNotifier)
         m_notification = std::make_unique<DesktopNotification>(QDBusConnection::sessionBus(),
                                                                [this] { BalloonClicked(); });
@@ -69,20 +68,8 @@ NativeNotifyIconQt::~NativeNotifyIconQt() {
     Spare().menu = std::move(m_hostMenu);
 }
 
-// WORKAROUND: Qt's own tray icon for XEmbed trays reports any press on the icon while a
-// balloon shows as a click on the balloon too, just before the press itself. The balloon click
-// is therefore told from the event loop, unless a press came with it.
 void NativeNotifyIconQt::BalloonClicked() {
-    m_bBalloonClickPending = true;
-    QMetaObject::invokeMethod(
-        &m_receiver,
-        [this] {
-            if (!m_bBalloonClickPending)
-                return;
-            m_bBalloonClickPending = false;
-            m_notify(NIN_BALLOONUSERCLICK);
-        },
-        Qt::QueuedConnection);
+    m_notify(NIN_BALLOONUSERCLICK);
 }
 
 QString NativeNotifyIconQt::Shown(std::string_view cp932, std::size_t maxBytes) {
@@ -107,8 +94,10 @@ void NativeNotifyIconQt::ShowBalloon(std::string_view title, std::string_view te
         m_notification->Show(Shown(title, kBalloonTitleBytes), Shown(text, kBalloonTextBytes));
         return;
     }
-    m_icon->showMessage(Shown(title, kBalloonTitleBytes), Shown(text, kBalloonTextBytes),
-                        QSystemTrayIcon::NoIcon, static_cast<int>(timeoutMs));
+    if (!m_balloon)
+        m_balloon = std::make_unique<BalloonTip>([this] { BalloonClicked(); });
+    m_balloon->Show(Shown(title, kBalloonTitleBytes), Shown(text, kBalloonTextBytes),
+                    m_icon->geometry(), static_cast<int>(timeoutMs));
 }
 
 // Qt exports the icon's context menu over com.canonical.dbusmenu, with '&' mnemonics made '_'
@@ -128,7 +117,9 @@ void NativeNotifyIconQt::SetHostMenu(const std::vector<HostMenuItem>& items,
 }
 
 void NativeNotifyIconQt::Activated(QSystemTrayIcon::ActivationReason reason) {
-    m_bBalloonClickPending = false;
+    // A press on the icon puts its balloon away, as Qt's own balloon did.
+    if (m_balloon)
+        m_balloon->hide();
     switch (reason) {
     case QSystemTrayIcon::Trigger:
         m_notify(WM_LBUTTONDOWN);

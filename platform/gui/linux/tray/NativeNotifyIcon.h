@@ -14,12 +14,13 @@
 #include <string_view>
 #include <vector>
 
+class BalloonTip;
 class DesktopNotification;
 
 // One icon in the desktop's tray. Texts are CP932 and cut to the sizes of the shell's
 // fields, never inside a character. Presses and balloon clicks are reported with the codes a
 // tray icon sends to its window: WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
-// WM_MBUTTONDOWN and, from the event loop, NIN_BALLOONUSERCLICK.
+// WM_MBUTTONDOWN and NIN_BALLOONUSERCLICK.
 class NativeNotifyIconQt final : public NativeNotifyIcon {
 public:
     static constexpr std::size_t kToolTipBytes = 127;
@@ -65,14 +66,15 @@ private:
     void Activated(QSystemTrayIcon::ActivationReason reason);
     void BalloonClicked();
 
-    // Ends the icon's connections and queued calls to this object.
+    // Ends the icon's connections to this object.
     QObject m_receiver;
     // The menu outlives the icon, which holds Qt's exported copy of it.
     std::unique_ptr<QMenu> m_hostMenu;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     // Null unless the host is on the bus.
     std::unique_ptr<DesktopNotification> m_notification;
+    // Made with the first balloon on an XEmbed tray.
+    std::unique_ptr<BalloonTip> m_balloon;
     TrayProtocol m_protocol = TrayProtocol::XEmbed;
     Notify m_notify;
-    bool m_bBalloonClickPending = false;
 };
