@@ -1,4 +1,3 @@
-#include "tests/win32/ShellIconId.h"
 #include "tests/win32/ShellSide.h"
 
 #include "platform/gui/CWnd.h"
@@ -59,9 +58,17 @@ protected:
     void TearDown() override {
         Shell_NotifyIcon(NIM_DELETE, &m_data);
         UiQueue::UnregisterWindow(m_hWnd);
+        ShellSide::Forget();
     }
 
-    bool ShellHolds() const { return ShellSide::HoldsIcon(ShellIconId(m_hWnd, m_data.uID)); }
+    // The program's icon as the shell knows it, from the last add it took.
+    static ShellSide::Icon ShellIcon() {
+        const std::optional<ShellSide::Icon> icon = ShellSide::LastAdded();
+        EXPECT_TRUE(icon) << "the shell took no add";
+        return icon.value_or(ShellSide::Icon{});
+    }
+
+    static bool ShellHolds() { return ShellSide::HoldsIcon(ShellIcon()); }
 
     // The codes the program gets for the reports the shell has posted, once `expected` of them
     // came.
@@ -84,9 +91,9 @@ protected:
 // Deleted, the icon leaves the shell, under the number it had there.
 TEST_F(ShellNotifyIconTest, DeletedIconLeavesTheShell) {
     ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
-    const UINT id = ShellIconId(m_hWnd, m_data.uID);
+    const ShellSide::Icon icon = ShellIcon();
     Shell_NotifyIcon(NIM_DELETE, &m_data);
-    EXPECT_FALSE(ShellSide::HoldsIcon(id));
+    EXPECT_FALSE(ShellSide::HoldsIcon(icon));
 }
 
 // The shell's reports of version 4 reach the program as the presses it handles: Enter or Space
@@ -105,10 +112,10 @@ TEST_F(ShellNotifyIconTest, KeyboardAndReleasesReachTheProgramAsPresses) {
         {{WM_RBUTTONDOWN, kContextMenu, kContextMenu}, {WM_RBUTTONDOWN, WM_RBUTTONDOWN}},
     };
     ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
-    const UINT id = ShellIconId(m_hWnd, m_data.uID);
+    const ShellSide::Icon icon = ShellIcon();
     for (const Case& c : cases) {
         for (UINT code : c.reported)
-            ShellSide::SendIconEvent(id, code);
+            ShellSide::SendIconEvent(icon, code);
         EXPECT_EQ(CodesDelivered(c.delivered.size()), c.delivered) << c.reported.front();
     }
 }
@@ -117,11 +124,11 @@ TEST_F(ShellNotifyIconTest, KeyboardAndReleasesReachTheProgramAsPresses) {
 // one press, so that the window is not shown and hidden at once.
 TEST_F(ShellNotifyIconTest, OneKeyOnTheIconIsOnePress) {
     ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
-    const UINT id = ShellIconId(m_hWnd, m_data.uID);
+    const ShellSide::Icon icon = ShellIcon();
     for (int reports : {2, 1, 1}) {
         ShellSide::WaitPastDoubleClickTime();
         for (int i = 0; i < reports; ++i)
-            ShellSide::SendIconEvent(id, kKeySelect);
+            ShellSide::SendIconEvent(icon, kKeySelect);
         EXPECT_EQ(CodesDelivered(1), std::vector<LPARAM>{WM_LBUTTONDOWN}) << reports;
     }
 }
@@ -131,23 +138,23 @@ TEST_F(ShellNotifyIconTest, OneKeyOnTheIconIsOnePress) {
 // the keyboard once the icon is at version 4.
 TEST_F(ShellNotifyIconTest, ClicksOnAnIconAtVersionZeroReachTheProgram) {
     ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
-    const UINT id = ShellIconId(m_hWnd, m_data.uID);
+    const ShellSide::Icon icon = ShellIcon();
     for (UINT code : {kMouseMove, UINT{WM_LBUTTONDOWN}, kLeftUp, UINT{WM_RBUTTONDOWN},
                       UINT{NIN_BALLOONUSERCLICK}})
-        ShellSide::SendIconEventAtVersionZero(id, code);
+        ShellSide::SendIconEventAtVersionZero(icon, code);
     EXPECT_EQ(CodesDelivered(3),
               (std::vector<LPARAM>{WM_LBUTTONDOWN, WM_RBUTTONDOWN, NIN_BALLOONUSERCLICK}));
-    ShellSide::SendIconEvent(id, kContextMenu);
+    ShellSide::SendIconEvent(icon, kContextMenu);
     EXPECT_EQ(CodesDelivered(1), std::vector<LPARAM>{WM_RBUTTONDOWN});
 }
 
 // Deleted and added again, as at "TaskbarCreated", the icon is the same icon to the shell.
 TEST_F(ShellNotifyIconTest, TheShellKnowsTheIconByOneIdForTheProgramsLife) {
     ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
-    const UINT id = ShellIconId(m_hWnd, m_data.uID);
+    const ShellSide::Icon icon = ShellIcon();
     Shell_NotifyIcon(NIM_DELETE, &m_data);
     ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
-    EXPECT_EQ(ShellIconId(m_hWnd, m_data.uID), id);
+    EXPECT_EQ(ShellIcon(), icon);
     EXPECT_TRUE(ShellHolds());
 }
 
@@ -155,11 +162,11 @@ TEST_F(ShellNotifyIconTest, TheShellKnowsTheIconByOneIdForTheProgramsLife) {
 // takes it, without the program asking again.
 TEST_F(ShellNotifyIconTest, ARefusedAddIsAskedAgainUntilTheShellTakesIt) {
     ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
-    const UINT id = ShellIconId(m_hWnd, m_data.uID);
+    const ShellSide::Icon icon = ShellIcon();
     Shell_NotifyIcon(NIM_DELETE, &m_data);
-    ASSERT_TRUE(ShellSide::AddIcon(id)); // the shell now refuses the layer's add
+    ASSERT_TRUE(ShellSide::AddIcon(icon)); // the shell now refuses the layer's add
     EXPECT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
-    ShellSide::DeleteIcon(id);
+    ShellSide::DeleteIcon(icon);
     EXPECT_FALSE(ShellHolds());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (!ShellHolds() && std::chrono::steady_clock::now() < deadline) {
@@ -174,21 +181,21 @@ TEST_F(ShellNotifyIconTest, ARefusedAddIsAskedAgainUntilTheShellTakesIt) {
 // version 4, and the keyboard reaches the icon.
 TEST_F(ShellNotifyIconTest, AnIconTheShellTookLateGetsVersionFour) {
     ASSERT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
-    const UINT id = ShellIconId(m_hWnd, m_data.uID);
-    EXPECT_EQ(ShellSide::LParamOfAClick(), (WM_LBUTTONDOWN | id << 16));
+    const ShellSide::Icon icon = ShellIcon();
+    EXPECT_EQ(ShellSide::LParamOfAClick(icon), (WM_LBUTTONDOWN | icon.id << 16));
     Shell_NotifyIcon(NIM_DELETE, &m_data);
-    ASSERT_TRUE(ShellSide::AddIcon(id)); // taken at version 0, as a late add is
-    ASSERT_EQ(ShellSide::LParamOfAClick(), WM_LBUTTONDOWN);
+    ASSERT_TRUE(ShellSide::AddIcon(icon)); // taken at version 0, as a late add is
+    ASSERT_EQ(ShellSide::LParamOfAClick(icon), WM_LBUTTONDOWN);
     EXPECT_EQ(Shell_NotifyIcon(NIM_ADD, &m_data), TRUE);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     std::optional<std::uint32_t> reported;
-    while ((reported = ShellSide::LParamOfAClick()) == WM_LBUTTONDOWN &&
+    while ((reported = ShellSide::LParamOfAClick(icon)) == WM_LBUTTONDOWN &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(reported, (WM_LBUTTONDOWN | id << 16));
+    EXPECT_EQ(reported, (WM_LBUTTONDOWN | icon.id << 16));
     CodesDelivered(0);
-    ShellSide::LParamOfAClick();
+    ShellSide::LParamOfAClick(icon);
     EXPECT_EQ(CodesDelivered(1), std::vector<LPARAM>{WM_LBUTTONDOWN});
 }
 

@@ -1,52 +1,94 @@
 #include "ShellSide.h"
 
 #include "platform/core/win32/WindowsApi.h"
-#include "platform/gui/win32/tray/TrayWindow.h"
 
 #include <shellapi.h>
 
 #include <chrono>
 
-// A change of nothing succeeds only on an icon the shell holds.
-bool ShellSide::HoldsIcon(std::uint32_t id) {
+namespace {
+
+using NotifyIconCall = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAW);
+
+// The system's own Shell_NotifyIconW, which this suite's hand calls directly.
+NotifyIconCall TheShell() {
+    static const auto call = reinterpret_cast<NotifyIconCall>(reinterpret_cast<void (*)()>(
+        GetProcAddress(LoadLibraryW(L"shell32.dll"), "Shell_NotifyIconW")));
+    return call;
+}
+
+std::optional<ShellSide::Icon> g_lastAdded;
+
+BOOL WINAPI HandToTheShell(DWORD message, PNOTIFYICONDATAW data) {
+    const BOOL taken = TheShell()(message, data);
+    if (taken && message == NIM_ADD)
+        g_lastAdded = ShellSide::Icon{
+            .window = data->hWnd,
+            .id = data->uID,
+            .callbackMessage = (data->uFlags & NIF_MESSAGE) ? data->uCallbackMessage : 0,
+        };
+    return taken;
+}
+
+NOTIFYICONDATAW RecordOf(const ShellSide::Icon& icon) {
     NOTIFYICONDATAW data{};
     data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-    data.hWnd = static_cast<HWND>(TrayWindow::Handle());
-    data.uID = id;
-    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+    data.hWnd = static_cast<HWND>(icon.window);
+    data.uID = icon.id;
+    return data;
+}
+
+void PostReport(const ShellSide::Icon& icon, WPARAM wParam, LPARAM lParam) {
+    if (icon.callbackMessage)
+        PostMessageW(static_cast<HWND>(icon.window), icon.callbackMessage, wParam, lParam);
+}
+
+} // namespace
+
+// The program's calls reach the shell through the first import of Shell_NotifyIconW the linker
+// finds: this one, which sees each record the shell is handed, as the shell does.
+extern "C" {
+NotifyIconCall __imp_Shell_NotifyIconW = HandToTheShell;
+}
+
+std::optional<ShellSide::Icon> ShellSide::LastAdded() {
+    return g_lastAdded;
+}
+
+void ShellSide::Forget() {
+    g_lastAdded.reset();
+}
+
+// A change of nothing succeeds only on an icon the shell holds.
+bool ShellSide::HoldsIcon(const Icon& icon) {
+    NOTIFYICONDATAW data = RecordOf(icon);
+    return TheShell()(NIM_MODIFY, &data) != FALSE;
 }
 
 // Version 4: the icon's anchor in wParam, the code and the icon in lParam.
-void ShellSide::SendIconEvent(std::uint32_t id, std::uint32_t code) {
-    PostMessageW(static_cast<HWND>(TrayWindow::Handle()), TrayWindow::CallbackMessage(),
-                 MAKEWPARAM(10, 10), MAKELPARAM(code, id));
+void ShellSide::SendIconEvent(const Icon& icon, std::uint32_t code) {
+    PostReport(icon, MAKEWPARAM(10, 10), MAKELPARAM(code, icon.id));
 }
 
 // Version 0: the icon in wParam, the code alone in lParam.
-void ShellSide::SendIconEventAtVersionZero(std::uint32_t id, std::uint32_t code) {
-    PostMessageW(static_cast<HWND>(TrayWindow::Handle()), TrayWindow::CallbackMessage(), id, code);
+void ShellSide::SendIconEventAtVersionZero(const Icon& icon, std::uint32_t code) {
+    PostReport(icon, icon.id, code);
 }
 
 void ShellSide::WaitPastDoubleClickTime() {
     Sleep(GetDoubleClickTime() + 100);
 }
 
-bool ShellSide::AddIcon(std::uint32_t id) {
-    NOTIFYICONDATAW data{};
-    data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-    data.hWnd = static_cast<HWND>(TrayWindow::Handle());
-    data.uID = id;
+bool ShellSide::AddIcon(const Icon& icon) {
+    NOTIFYICONDATAW data = RecordOf(icon);
     data.uFlags = NIF_MESSAGE;
-    data.uCallbackMessage = TrayWindow::CallbackMessage();
-    return Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+    data.uCallbackMessage = icon.callbackMessage;
+    return TheShell()(NIM_ADD, &data) != FALSE;
 }
 
-bool ShellSide::DeleteIcon(std::uint32_t id) {
-    NOTIFYICONDATAW data{};
-    data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-    data.hWnd = static_cast<HWND>(TrayWindow::Handle());
-    data.uID = id;
-    return Shell_NotifyIconW(NIM_DELETE, &data) != FALSE;
+bool ShellSide::DeleteIcon(const Icon& icon) {
+    NOTIFYICONDATAW data = RecordOf(icon);
+    return TheShell()(NIM_DELETE, &data) != FALSE;
 }
 
 void ShellSide::BroadcastTaskbarCreated() {
@@ -60,14 +102,16 @@ void ShellSide::DispatchWaitingMessages() {
         DispatchMessageW(&message);
     }
 }
+
 namespace {
 
+ShellSide::Icon g_clicked;
 LPARAM g_reported = 0;
 
 LRESULT CALLBACK NoteReport(int code, WPARAM wParam, LPARAM lParam) {
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && sent->hwnd == TrayWindow::Handle() &&
-        sent->message == TrayWindow::CallbackMessage())
+    if (code == HC_ACTION && sent->hwnd == g_clicked.window &&
+        sent->message == g_clicked.callbackMessage)
         g_reported = sent->lParam;
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -76,14 +120,15 @@ LRESULT CALLBACK NoteReport(int code, WPARAM wParam, LPARAM lParam) {
 
 // Wine's shell draws each icon in a window of its own in its stand-alone tray (there is no
 // tray host on the suite's display), which reports the presses it gets as the shell does.
-std::optional<std::uint32_t> ShellSide::LParamOfAClick() {
+std::optional<std::uint32_t> ShellSide::LParamOfAClick(const Icon& icon) {
     const HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
-    const HWND icon = FindWindowExW(tray, nullptr, L"__winex11_tray_icon", nullptr);
-    if (!icon)
+    const HWND shown = FindWindowExW(tray, nullptr, L"__winex11_tray_icon", nullptr);
+    if (!shown)
         return std::nullopt;
+    g_clicked = icon;
     g_reported = 0;
     const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, NoteReport, nullptr, GetCurrentThreadId());
-    PostMessageW(icon, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    PostMessageW(shown, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!g_reported && std::chrono::steady_clock::now() < deadline) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);

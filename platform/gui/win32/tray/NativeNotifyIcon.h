@@ -21,10 +21,6 @@ public:
     // opens the menu itself.
     void SetMenu(HWND, const CMenu&) override {}
 
-    // The number the shell knows the icon by, beside the tray's window: one per window and uID
-    // for the life of the process.
-    UINT ShellId() const { return m_shellId; }
-
     // False while the shell still refuses and the time for asking has not run out.
     bool Retry();
     void Redraw();
@@ -36,6 +32,8 @@ private:
     // Everything the program has told of the icon, for a shell that may hold none of it.
     TrayWindow::Icon Whole() const;
 
+    // The number the shell knows the icon by, beside the tray's window: one per window and uID
+    // for the life of the process.
     const UINT m_shellId;
     bool m_bCallback = false;
     HICON m_hIcon = nullptr;

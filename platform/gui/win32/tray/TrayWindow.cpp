@@ -195,7 +195,3 @@ int TrayWindow::IconSize() {
 void* TrayWindow::Handle() {
     return Window();
 }
-
-std::uint32_t TrayWindow::CallbackMessage() {
-    return kCallbackMessage;
-}

@@ -52,9 +52,7 @@ void SetRetrying(bool on);
 // The notification area's icon size in pixels at the window's DPI: 16 at 100 %, 24 at 150 %.
 int IconSize();
 
-// The window's handle, for the tray menu and tests.
+// The window's handle, which owns the tray menu.
 void* Handle();
-// The message the shell posts the icons' events with, for tests.
-std::uint32_t CallbackMessage();
 
 } // namespace TrayWindow
