@@ -72,6 +72,15 @@ TEST_F(TrayIconTest, ShowsTheCutToolTip) {
     EXPECT_FALSE(icon.Native()->icon().isNull());
 }
 
+// Each change hands the same icon again; Qt is given it once, so that its drawings are not made
+// and cached anew each time.
+TEST_F(TrayIconTest, TheSameIconAgainLeavesTheShownOneAsItIs) {
+    NativeNotifyIconQt icon(FindIconResource(IDR_MAINFRAME), [](UINT) {});
+    const qint64 shown = icon.Native()->icon().cacheKey();
+    icon.SetIcon(FindIconResource(IDR_MAINFRAME));
+    EXPECT_EQ(icon.Native()->icon().cacheKey(), shown);
+}
+
 TEST_F(TrayIconTest, ReportsPressesAndBalloonClicksWithTheWindowsCodes) {
     std::vector<UINT> codes;
     NativeNotifyIconQt icon(FindIconResource(IDR_MAINFRAME),

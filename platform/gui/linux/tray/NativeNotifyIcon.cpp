@@ -48,6 +48,7 @@ NativeNotifyIconQt::NativeNotifyIconQt(HICON icon, Notify notify) : m_notify(std
     } else {
         m_icon = std::make_unique<QSystemTrayIcon>(ToQIcon(icon));
     }
+    m_shownIcon = icon;
     QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, &m_receiver,
                      [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
     if (m_protocol == TrayProtocol::StatusNotifier)
@@ -76,9 +77,13 @@ QString NativeNotifyIconQt::Shown(std::string_view cp932, std::size_t maxBytes) 
     return QtText::FromCp932Lines(cp932.substr(0, Cp932::BoundaryAtMost(cp932, maxBytes)));
 }
 
+// Each change of the address hands the same icon again: a new QIcon of it would leave one more
+// drawing of it in Qt's pixmap cache each time.
 void NativeNotifyIconQt::SetIcon(HICON icon) {
-    if (m_icon)
-        m_icon->setIcon(ToQIcon(icon));
+    if (!m_icon || icon == m_shownIcon)
+        return;
+    m_icon->setIcon(ToQIcon(icon));
+    m_shownIcon = icon;
 }
 
 void NativeNotifyIconQt::SetToolTip(std::string_view cp932) {

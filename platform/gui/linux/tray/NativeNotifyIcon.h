@@ -75,6 +75,7 @@ private:
     std::unique_ptr<DesktopNotification> m_notification;
     // Made with the first balloon on an XEmbed tray.
     std::unique_ptr<BalloonTip> m_balloon;
+    HICON m_shownIcon = nullptr;
     TrayProtocol m_protocol = TrayProtocol::XEmbed;
     Notify m_notify;
 };
