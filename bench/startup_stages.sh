@@ -7,7 +7,7 @@
 #
 #     E2E_CHECK_SERVER=... E2E_PIRONEA=... BENCH_TRAY_BASELINE=... bash bench/startup_stages.sh
 #
-# scripts/bench.sh does not run it: it explains the start-up rows, it does not make them.
+# scripts/bench.sh runs it after the desktop figures: it explains the start-up rows.
 # shellcheck disable=SC2317 # functions called through the harness's waits
 source "$(dirname "$0")/../tests/e2e/harness.sh"
 source "$(dirname "$0")/history.sh"
@@ -20,7 +20,7 @@ PROBES=pironea_stages
 TRACE=$TRACING/instances/$PROBES
 STAGES=("main" "CVelmApp::InitInstance()" "DialogWindow::Create(unsigned int, bool, DialogEvents)"
     "CChildDlg::OnInitDialog()" "CChildDlg::AddTrayIcon()"
-    "CChangeHistory::LoadHistory(CString&)")
+    "CChangeHistory::LoadHistory(CString&)" "DialogUnits::ForFont(QFont const&)")
 ADDED=()
 
 add_probe() {

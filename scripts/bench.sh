@@ -12,9 +12,10 @@
 # "<!-- bench table -->" and "<!-- end bench table -->", so that no figure there is one this
 # script did not make.
 #
-# Then a year of checks of the real program (bench/year_bench.sh) with its own table below the
-# first and its plot in bench/results/$BENCH_NAME-year.png: BENCH_YEAR_CYCLES cycles, 50000
-# unless set (about 16 minutes); 0 skips it.
+# Then where the start-up's time goes, stage by stage (bench/startup_stages.sh), and a year of
+# checks of the real program (bench/year_bench.sh), each with its own table below the first, the
+# year's plot in bench/results/$BENCH_NAME-year.png: BENCH_YEAR_CYCLES cycles, 50000 unless set
+# (about 16 minutes); 0 skips it.
 #
 # BENCH_PROGRAM_DIR=<folder> puts the program's folder there instead of in the build folder (on
 # the machine's disk, where each save pays its flushes; a tmpfs reference route is measured
@@ -58,6 +59,15 @@ bash bench/desktop_bench.sh 2>"$build/bench.log" || {
     exit 1
 }
 awk -f bench/table.awk "$raw" >"$table"
+
+bash bench/startup_stages.sh >"$build/stages.md" 2>"$build/stages.log" || {
+    echo "bench: the start-up stages failed; see $build/stages.log and $E2E_ARTIFACTS" >&2
+    exit 1
+}
+{
+    echo
+    cat "$build/stages.md"
+} >>"$table"
 
 year_failed=0
 if [ "${BENCH_YEAR_CYCLES:-}" != 0 ]; then
