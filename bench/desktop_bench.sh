@@ -32,7 +32,10 @@ e2e_enter_namespace "$@"
 RUNS=${BENCH_RUNS:-3}
 IDLE_SECONDS=${BENCH_IDLE_SECONDS:-310}
 RECORDS=${BENCH_RECORDS:-10}
-BASELINE_CYCLES=$((IDLE_SECONDS / 2 > 3 ? IDLE_SECONDS / 2 - 3 : 1))
+TICK_MS=30000
+# As many fetch baseline cycles, a tick apart, as end within the idle stretch.
+BASELINE_CYCLES=$(((IDLE_SECONDS - 5) * 1000 / TICK_MS > 0 ? (IDLE_SECONDS - 5) * 1000 / TICK_MS : 1))
+RECORD_BASELINE_CYCLES=$((IDLE_SECONDS / 2 > 3 ? IDLE_SECONDS / 2 - 3 : 1))
 STARTS=3
 CHECK_URL=http://checkip.dyndns.com/cgi-bin/check_ip.cgi
 
@@ -260,17 +263,18 @@ measure_side_by_side() {
     count_idle program "$PROGRAM_PID"
     count_idle work "$work"
     count_idle tray "$tray"
-    # The baselines' cycles and records follow pauses too, in the same stretch, so that they
-    # meet caches as cold as the program's ticks do; a cycle after 2 s of sleep costs what one
-    # after 30 s does, and many of them give a steady median.
-    "$BENCH_FETCH_BASELINE" "$CHECK_URL" "$BASELINE_CYCLES" 2000 >"$E2E_WORK/fetch-baseline" &
+    # The fetch baseline's cycles follow the program's own pause between ticks, in the same
+    # stretch, so that they meet caches as cold as its ticks do: after 2 s of sleep its cycle
+    # took a third less time than after 30 s. The record baseline's records, its three kinds in
+    # turns, follow 2 s pauses, so that each kind has many: that can only favour the baseline.
+    "$BENCH_FETCH_BASELINE" "$CHECK_URL" "$BASELINE_CYCLES" "$TICK_MS" >"$E2E_WORK/fetch-baseline" &
     fetch_baseline=$!
     # The record baseline on a display of its own, with a tray of its own for its balloons:
     # on the program's, each of its redraws woke every program there.
     sleep 1
     DISPLAY=$RECORD_DISPLAY "$BENCH_RECORD_BASELINE" "$E2E_WORK/full-history.txt" \
         "$E2E_WORK/full-history.txt.utf8" "$BASELINE_DISK_DIR/record-baseline.txt" \
-        "$E2E_WORK/record-baseline.txt" "$BASELINE_CYCLES" 2000 >"$E2E_WORK/record-baseline" &
+        "$E2E_WORK/record-baseline.txt" "$RECORD_BASELINE_CYCLES" 2000 >"$E2E_WORK/record-baseline" &
     record_baseline=$!
     sleep "$IDLE_SECONDS"
     sleep 1 # perf writes its counts

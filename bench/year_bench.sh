@@ -54,6 +54,20 @@ write_year_history() {
     done | iconv -f UTF-8 -t CP932 >"$1"
 }
 
+# The descriptors PID holds at rest: a check in flight holds a few for a moment, so the least of
+# five reads some ticks apart is the level a leak would raise.
+descriptors_at_rest() {
+    local i count least=
+    for ((i = 0; i < 5; i++)); do
+        count=$(find "/proc/$1/fd" -mindepth 1 | wc -l)
+        if [[ -z $least ]] || ((count < least)); then
+            least=$count
+        fi
+        sleep 0.01
+    done
+    echo "$least"
+}
+
 sampler_lines() { wc -l <"$SAMPLER_OUT"; }
 
 sampler_answered() { (($(sampler_lines) > SAMPLER_LINES)); }
@@ -68,7 +82,7 @@ take_sample() {
     inside=$(tail -n 1 "$SAMPLER_OUT")
     rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$PROGRAM_PID/status")
     threads=$(awk '/^Threads:/ {print $2}' "/proc/$PROGRAM_PID/status")
-    fds=$(find "/proc/$PROGRAM_PID/fd" -mindepth 1 | wc -l)
+    fds=$(descriptors_at_rest "$PROGRAM_PID")
     xres=$(x_resources "$PROGRAM_PID")
     [[ -n $rss && -n $threads && -n $xres ]] ||
         e2e_fail "sampling the program at cycle $1: rss '$rss' threads '$threads' X '$xres'"
